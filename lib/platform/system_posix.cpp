@@ -1,0 +1,104 @@
+// POSIX implementation of the operating-system services.
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace tabulix::platform {
+
+namespace {
+std::vector<std::string>& stored_arguments() {
+    static std::vector<std::string> args;
+    return args;
+}
+}  // namespace
+
+void set_arguments(int argc, char** argv) {
+    auto& args = stored_arguments();
+    args.clear();
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+}
+
+std::string command_line_text() {
+    std::string text;
+    for (const auto& a : stored_arguments()) {
+        if (!text.empty()) text += ' ';
+        text += a;
+    }
+    return text;
+}
+
+const std::vector<std::string>& argument_vector() { return stored_arguments(); }
+
+std::string program_folder() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    std::string path(buf, static_cast<std::size_t>(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int run_and_wait(const process_request& request) {
+    if (request.arguments.empty()) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!request.working_folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, request.working_folder.c_str());
+    if (!request.stdin_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, request.stdin_file.c_str(), O_RDONLY, 0);
+    if (!request.stdout_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, request.stdout_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!request.stderr_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, request.stderr_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : request.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) {
+        // The child could not run the program at all (glibc reports 127).
+        return WEXITSTATUS(status);
+    }
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+std::string environment(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace tabulix::platform

@@ -1,0 +1,122 @@
+// Windows implementation of the operating-system services.
+#include "platform/system.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace tabulix::platform {
+
+namespace {
+std::vector<std::string>& stored_arguments() {
+    static std::vector<std::string> args;
+    return args;
+}
+
+std::string quoted_if_needed(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos) return arg;
+    return "\"" + arg + "\"";
+}
+
+HANDLE open_for_child(const std::string& path, bool write) {
+    SECURITY_ATTRIBUTES sa{};
+    sa.nLength = sizeof sa;
+    sa.bInheritHandle = TRUE;
+    return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                       write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
+void set_arguments(int argc, char** argv) {
+    auto& args = stored_arguments();
+    args.clear();
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+}
+
+std::string command_line_text() {
+    const char* text = GetCommandLineA();
+    return text ? std::string(text) : std::string();
+}
+
+const std::vector<std::string>& argument_vector() { return stored_arguments(); }
+
+std::string program_folder() {
+    char buf[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    if (n == 0 || n >= sizeof buf) return ".\\";
+    std::string path(buf, n);
+    auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+}
+
+bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
+
+bool file_exists(const std::string& path) {
+    if (path.empty()) return false;
+    DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool is_folder(const std::string& path) {
+    if (path.empty()) return false;
+    DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int run_and_wait(const process_request& request) {
+    std::string command_line = request.command_line;
+    if (command_line.empty()) {
+        for (const auto& a : request.arguments) {
+            if (!command_line.empty()) command_line += ' ';
+            command_line += quoted_if_needed(a);
+        }
+    }
+    if (command_line.empty()) return -1;
+
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    HANDLE in = INVALID_HANDLE_VALUE, out = INVALID_HANDLE_VALUE, err = INVALID_HANDLE_VALUE;
+    bool redirect = !request.stdin_file.empty() || !request.stdout_file.empty() || !request.stderr_file.empty();
+    if (redirect) {
+        in = request.stdin_file.empty() ? GetStdHandle(STD_INPUT_HANDLE) : open_for_child(request.stdin_file, false);
+        out = request.stdout_file.empty() ? GetStdHandle(STD_OUTPUT_HANDLE) : open_for_child(request.stdout_file, true);
+        err = request.stderr_file.empty() ? GetStdHandle(STD_ERROR_HANDLE) : open_for_child(request.stderr_file, true);
+        si.dwFlags |= STARTF_USESTDHANDLES;
+        si.hStdInput = in;
+        si.hStdOutput = out;
+        si.hStdError = err;
+    }
+    if (request.show_state >= 0) {
+        si.dwFlags |= STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(request.show_state);
+    }
+    std::vector<char> cmd(command_line.begin(), command_line.end());
+    cmd.push_back('\0');
+    PROCESS_INFORMATION pi{};
+    BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, redirect ? TRUE : FALSE,
+                                  static_cast<DWORD>(request.creation_flags), nullptr,
+                                  request.working_folder.empty() ? nullptr : request.working_folder.c_str(),
+                                  &si, &pi);
+    if (!request.stdin_file.empty() && in != INVALID_HANDLE_VALUE) CloseHandle(in);
+    if (!request.stdout_file.empty() && out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (!request.stderr_file.empty() && err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    if (!started) return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
+std::string environment(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace tabulix::platform

@@ -1,0 +1,165 @@
+#include "platform/textfile.h"
+
+#include "platform/system.h"
+
+namespace tabulix::platform {
+
+namespace {
+constexpr int ctrl_z = 0x1A;
+}
+
+text_reader::~text_reader() { close(); }
+
+bool text_reader::open(const std::string& path) {
+    close();
+    if (path.empty() || is_folder(path)) return false;
+    file_ = std::fopen(path.c_str(), "rb");
+    pos_ = len_ = 0;
+    at_end_ = false;
+    failed_ = false;
+    return file_ != nullptr;
+}
+
+void text_reader::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+int text_reader::peek_byte() {
+    if (pos_ == len_) {
+        if (at_end_ || !file_) return -1;
+        len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        pos_ = 0;
+        if (len_ == 0) {
+            if (std::ferror(file_)) failed_ = true;
+            at_end_ = true;
+            return -1;
+        }
+    }
+    return buffer_[pos_];
+}
+
+int text_reader::next_byte() {
+    int c = peek_byte();
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+bool text_reader::read_line(std::string& line, std::size_t max_chars) {
+    line.clear();
+    if (!file_ || max_chars == 0) return false;
+    while (line.size() < max_chars) {
+        int c = next_byte();
+        if (c < 0) break;
+        if (c == ctrl_z) {
+            at_end_ = true;
+            pos_ = len_ = 0;
+            break;
+        }
+        if (c == '\r' && peek_byte() == '\n') {
+            ++pos_;
+            c = '\n';
+        }
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    return !line.empty();
+}
+
+text_writer::~text_writer() {
+    if (file_) discard();
+}
+
+bool text_writer::open(const std::string& path, write_mode mode) {
+    if (file_) discard();
+    path_ = path;
+    temp_path_.clear();
+    failed_ = false;
+    if (path.empty() || is_folder(path)) return false;
+    std::string target = path;
+    if (mode == write_mode::replace_on_commit) {
+        temp_path_ = path + ".tabulix-tmp";
+        target = temp_path_;
+    }
+    file_ = std::fopen(target.c_str(), "wb");
+    if (!file_) temp_path_.clear();
+    return file_ != nullptr;
+}
+
+void text_writer::write(std::string_view text) {
+    if (!file_) return;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
+            failed_ = true;
+        if (lf == std::string_view::npos) break;
+        if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+        start = lf + 1;
+    }
+}
+
+void text_writer::put(char c) { write(std::string_view(&c, 1)); }
+
+void text_writer::write_binary(std::string_view bytes) {
+    if (!file_) return;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        failed_ = true;
+}
+
+bool text_writer::commit() {
+    if (!file_) return false;
+    bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+    if (std::fclose(file_) != 0) ok = false;
+    file_ = nullptr;
+    if (!temp_path_.empty()) {
+        if (ok) ok = replace_file(temp_path_, path_);
+        if (!ok) remove_file(temp_path_);
+        temp_path_.clear();
+    }
+    return ok;
+}
+
+void text_writer::discard() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    remove_file(temp_path_.empty() ? path_ : temp_path_);
+    temp_path_.clear();
+}
+
+bool read_file_binary(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (path.empty() || is_folder(path)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool copy_file_binary(const std::string& from, const std::string& to) {
+    if (from.empty() || is_folder(from)) return false;
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    text_writer out;
+    if (!out.open(to, write_mode::replace_on_commit)) {
+        std::fclose(in);
+        return false;
+    }
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) out.write_binary(std::string_view(chunk, n));
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    if (!ok) {
+        out.discard();
+        return false;
+    }
+    return out.commit();
+}
+
+}  // namespace tabulix::platform

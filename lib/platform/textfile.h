@@ -1,0 +1,94 @@
+// Text and binary files with the Windows text-mode rules on every platform.
+//
+// Reading: CR LF arrives as LF, a lone CR stays, a Ctrl-Z byte (0x1A) ends the
+// input. Lines are read in pieces of at most a given number of characters with
+// the line end kept; the rest of a longer physical line arrives as the next piece.
+// Writing: every LF is written as CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tabulix::platform {
+
+class text_reader {
+public:
+    text_reader() = default;
+    ~text_reader();
+    text_reader(const text_reader&) = delete;
+    text_reader& operator=(const text_reader&) = delete;
+
+    // Opens a file for reading; false when it does not exist, is a folder or
+    // cannot be read.
+    bool open(const std::string& path);
+    bool is_open() const { return file_ != nullptr; }
+    void close();
+
+    // Reads the next piece of at most max_chars characters (max_chars >= 1): up to
+    // and including the next line end, or max_chars characters, or up to the end of
+    // the input. Returns false (and leaves `line` empty) when nothing was left.
+    bool read_line(std::string& line, std::size_t max_chars);
+
+    // True when a read failed for another reason than the end of the input.
+    bool failed() const { return failed_; }
+
+private:
+    int next_byte();   // -1 at the end of the input
+    int peek_byte();
+
+    std::FILE* file_ = nullptr;
+    unsigned char buffer_[65536];
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool at_end_ = false;
+    bool failed_ = false;
+};
+
+enum class write_mode {
+    direct,             // create or truncate the file itself
+    replace_on_commit,  // write a temporary file beside it; commit() puts it in place
+};
+
+class text_writer {
+public:
+    text_writer() = default;
+    ~text_writer();  // an uncommitted temporary file is removed
+    text_writer(const text_writer&) = delete;
+    text_writer& operator=(const text_writer&) = delete;
+
+    // Creates the file (or, in replace_on_commit mode, its temporary sibling).
+    bool open(const std::string& path, write_mode mode = write_mode::replace_on_commit);
+    bool is_open() const { return file_ != nullptr; }
+
+    // Writes text; every LF becomes CR LF.
+    void write(std::string_view text);
+    void put(char c);
+
+    // Writes bytes exactly as they are.
+    void write_binary(std::string_view bytes);
+
+    // Flushes and closes; in replace_on_commit mode then replaces the target.
+    // False when any write, the close or the replacement failed (the target is then
+    // left as it was and the temporary file removed).
+    bool commit();
+
+    // Closes and removes whatever was written (the target of a direct write too).
+    void discard();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string temp_path_;
+    bool failed_ = false;
+};
+
+// Copies a file byte for byte, through a temporary file beside the target.
+// False (target untouched) when the source cannot be read or the copy not written.
+bool copy_file_binary(const std::string& from, const std::string& to);
+
+// Reads a whole small file byte for byte; false when it cannot be read.
+bool read_file_binary(const std::string& path, std::string& bytes);
+
+}  // namespace tabulix::platform

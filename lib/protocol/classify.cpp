@@ -1,0 +1,121 @@
+#include "protocol/classify.h"
+
+#include <span>
+
+#include "protocol/text.h"
+
+namespace tabulix {
+
+namespace {
+
+// Point columns of the nominal field 13-20, most likely first
+// (3, 4, 2, 5, 1, 6, 7 decimals).
+constexpr int nominal_points[] = {17, 16, 18, 15, 19, 14, 13};
+// Point columns of a field ending in column 75, most likely first.
+constexpr int value_points[] = {72, 71, 73, 70, 74, 69, 68};
+
+bool all_columns(std::string_view line, int from, int to, int (*test)(char))
+{
+    for (int column = from; column <= to; ++column) {
+        if (!test(char_at(line, column)))
+            return false;
+    }
+    return true;
+}
+
+// A right-aligned decimal number in columns first..last whose point stands in
+// one of the candidate columns: digits after the point up to `last`, a digit
+// just before it (unless it is in `first`), and blanks, digits, points or
+// minus signs before that.
+bool is_number_field(std::string_view line, int first, int last, std::span<const int> points)
+{
+    for (int point : points) {
+        if (!is_point_char(char_at(line, point)))
+            continue;
+        return all_columns(line, point + 1, last, is_digit_char)
+            && (point == first || is_digit_char(char_at(line, point - 1)))
+            && all_columns(line, first, point - 2, is_number_char);
+    }
+    return false;
+}
+
+// Columns 1-4 numeric, column 5 blank, and column 75 present.
+bool has_measurement_prefix(std::string_view line)
+{
+    return line.size() >= 75 && all_columns(line, 1, 4, is_number_char)
+        && is_blank_char(char_at(line, 5));
+}
+
+// Degrees (up to three digits or a sign) ending in column c+2, then the
+// degree sign, minutes, apostrophe and whole seconds up to column c+8.
+bool is_whole_seconds_angle(std::string_view line, int c)
+{
+    return all_columns(line, c, c + 1, is_number_char) && is_digit_char(char_at(line, c + 2))
+        && is_degree_char(char_at(line, c + 3)) && all_columns(line, c + 4, c + 5, is_digit_char)
+        && is_apostrophe_char(char_at(line, c + 6))
+        && all_columns(line, c + 7, c + 8, is_digit_char);
+}
+
+// One degree digit in column c, then the degree sign, minutes, apostrophe and
+// seconds with one decimal up to column c+8; column c+7 is not tested.
+bool is_tenth_seconds_angle(std::string_view line, int c)
+{
+    return is_digit_char(char_at(line, c)) && is_degree_char(char_at(line, c + 1))
+        && all_columns(line, c + 2, c + 3, is_digit_char)
+        && is_apostrophe_char(char_at(line, c + 4))
+        && all_columns(line, c + 5, c + 6, is_digit_char) && is_digit_char(char_at(line, c + 8));
+}
+
+}  // namespace
+
+int is_measurement_line(std::string_view line)
+{
+    if (!has_measurement_prefix(line))
+        return 0;
+    return is_number_field(line, 13, 20, nominal_points) && is_number_field(line, 68, 75, value_points)
+               ? 1
+               : 0;
+}
+
+int angle_line_form(std::string_view line)
+{
+    if (!has_measurement_prefix(line))
+        return 0;
+    if (!is_point_char(char_at(line, 74)))
+        return is_whole_seconds_angle(line, 12) && is_whole_seconds_angle(line, 67) ? 1 : 0;
+    return is_tenth_seconds_angle(line, 12) && is_tenth_seconds_angle(line, 67) ? 2 : 0;
+}
+
+int is_element_line(std::string_view line)
+{
+    return all_columns(line, 1, 3, is_number_char) && is_digit_char(char_at(line, 4))
+                   && is_blank_char(char_at(line, 5)) && all_columns(line, 6, 9, is_text_char)
+               ? 1
+               : 0;
+}
+
+int is_range_line(std::string_view line)
+{
+    return all_columns(line, 1, 5, is_blank_char) && all_columns(line, 6, 9, is_text_char)
+                   && is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60))
+                   && is_number_field(line, 67, 75, value_points)
+               ? 1
+               : 0;
+}
+
+line_kind classify_line(std::string_view line)
+{
+    const int measurement = is_measurement_line(line);
+    const int angle = angle_line_form(line);
+    const int element = is_element_line(line);
+    const int range = is_range_line(line);
+    if (measurement == 1 || angle > 0)
+        return line_measurement;
+    if (element == 1)
+        return line_element;
+    if (range == 1)
+        return line_range;
+    return line_other;
+}
+
+}  // namespace tabulix

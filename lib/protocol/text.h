@@ -1,0 +1,54 @@
+// Text primitives and character classes of the protocol library.
+//
+// Texts are single-byte texts (Windows-1252). Columns are 1-based and a column
+// range a..b includes both ends. A column beyond the end of a text reads as the
+// end-of-text character '\0', which counts as a text character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tabulix {
+
+// Character at a 1-based column; '\0' for a column before 1 or beyond the end.
+char char_at(std::string_view text, int column);
+
+// Columns from..to of a text: `to` is lowered to the text's length, a `from`
+// below 1 counts as 1, and the view is empty when `to` is then below `from`.
+std::string_view column_view(std::string_view text, int from, int to);
+
+// Integer value of a text: leading white space skipped, an optional sign, then
+// decimal digits up to the first non-digit; 0 without digits. Values beyond
+// the range of int are clamped to INT_MAX / INT_MIN.
+int text_to_int(std::string_view text);
+
+// Floating value of a text: leading white space skipped, an optional sign,
+// digits with an optional point and an optional exponent, read as far as they
+// go; 0 without digits. The point is the only decimal separator; "inf", "nan"
+// and hexadecimal forms are not numbers. A value too large for a double gives
+// the largest finite double of its sign, one too small gives zero.
+double text_to_double(std::string_view text);
+
+// Copies columns from..to of src (see column_view) into dest and returns the
+// integer value of the copy.
+int substring_at(std::string& dest, std::string_view src, int from, int to);
+
+// Copies src into dest with every `to_replace` byte turned into `replacement`.
+// Returns 0.
+int replace_char(std::string& dest, std::string_view src, char replacement, char to_replace);
+
+// Character classes; each answers 1 or 0.
+int is_digit_char(char c);       // '0'-'9'
+int is_digit_or_minus(char c);   // '0'-'9' and '-'
+int is_point_char(char c);       // '.'
+int is_blank_char(char c);       // ' '
+int is_minus_char(char c);       // '-'
+int is_degree_char(char c);      // degree sign, byte 0xB0
+int is_apostrophe_char(char c);  // '\''
+// Blank, digit, point or minus: what may stand in the integer part of a
+// right-aligned printed number, leading blanks included.
+int is_number_char(char c);
+// Neither blank, nor digit, nor point. Minus and '\0' are text characters.
+int is_text_char(char c);
+
+}  // namespace tabulix

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/textfile.h"
+#include "support/testsupport.h"
+
+using tabulix::platform::text_reader;
+using tabulix::platform::text_writer;
+using tabulix::platform::write_mode;
+using tabulix::test::read_file;
+using tabulix::test::temp_folder;
+using tabulix::test::write_file;
+
+namespace {
+
+// Every piece read from `bytes` with at most `max` characters per read.
+std::vector<std::string> pieces(const std::string& bytes, std::size_t max) {
+    temp_folder dir;
+    write_file(dir / "in.txt", bytes);
+    text_reader reader;
+    EXPECT_TRUE(reader.open(dir / "in.txt"));
+    std::vector<std::string> out;
+    std::string line;
+    while (reader.read_line(line, max)) out.push_back(line);
+    EXPECT_FALSE(reader.failed());
+    return out;
+}
+
+using lines = std::vector<std::string>;
+
+struct read_case {
+    const char* name;
+    std::string bytes;
+    std::size_t max;
+    lines expected;
+};
+
+class TextReading : public ::testing::TestWithParam<read_case> {};
+
+TEST_P(TextReading, GivesThePiecesOfTheWindowsTextRules) {
+    const auto& c = GetParam();
+    EXPECT_EQ(pieces(c.bytes, c.max), c.expected);
+}
+
+const std::string a600(600, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReading,
+    ::testing::Values(
+        read_case{"crlf_becomes_lf", "one\r\ntwo\r\n", 254, {"one\n", "two\n"}},
+        read_case{"plain_lf", "one\ntwo\n", 254, {"one\n", "two\n"}},
+        read_case{"lone_cr_stays", "a\rb\r\n\r", 254, {"a\rb\n", "\r"}},
+        read_case{"cr_cr_lf", "x\r\r\n", 254, {"x\r\n"}},
+        read_case{"ctrl_z_ends_input", "one\r\ntw\x1Ao\r\nthree\r\n", 254, {"one\n", "tw"}},
+        read_case{"ctrl_z_first", "\x1A" "abc\n", 254, {}},
+        read_case{"last_line_without_end", "one\ntwo", 254, {"one\n", "two"}},
+        read_case{"empty_file", "", 254, {}},
+        read_case{"empty_lines", "\r\n\n", 254, {"\n", "\n"}},
+        read_case{"long_line_in_pieces", a600 + "\r\n", 254,
+                  {std::string(254, 'a'), std::string(254, 'a'), std::string(92, 'a') + "\n"}},
+        read_case{"line_end_in_its_own_piece", std::string(254, 'b') + "\r\nc\r\n", 254,
+                  {std::string(254, 'b'), "\n", "c\n"}},
+        read_case{"cr_lf_split_across_pieces", "abc\r\n", 3, {"abc", "\n"}},
+        read_case{"nul_bytes_kept", std::string("a\0b\n", 4), 254, {std::string("a\0b\n", 4)}},
+        read_case{"tabread_width", std::string(2500, 'x') + "\n", 1022,
+                  {std::string(1022, 'x'), std::string(1022, 'x'), std::string(456, 'x') + "\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    auto got = pieces(bytes, 254);
+    ASSERT_EQ(got.size(), 20000u);
+    EXPECT_EQ(got[12345], "line 12345\n");
+    EXPECT_EQ(got.back(), "line 19999\n");
+}
+
+TEST(TextReading, MissingFileOrFolderDoesNotOpen) {
+    temp_folder dir;
+    text_reader reader;
+    EXPECT_FALSE(reader.open(dir / "missing.txt"));
+    EXPECT_FALSE(reader.open(dir.path()));
+    std::string line;
+    EXPECT_FALSE(reader.read_line(line, 254));
+}
+
+TEST(TextWriting, EveryLfBecomesCrLf) {
+    temp_folder dir;
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "out.txt"));
+    w.write("a\nb\r\n");
+    w.put('\n');
+    w.write("end");
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(read_file(dir / "out.txt"), "a\r\nb\r\r\n\r\nend");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"out.txt"});
+}
+
+TEST(TextWriting, UncommittedOutputLeavesNothingAndKeepsTheOldFile) {
+    temp_folder dir;
+    write_file(dir / "old.txt", "old");
+    {
+        text_writer w;
+        ASSERT_TRUE(w.open(dir / "old.txt"));
+        w.write("new\n");
+    }
+    EXPECT_EQ(read_file(dir / "old.txt"), "old");
+    {
+        text_writer w;
+        ASSERT_TRUE(w.open(dir / "fresh.txt"));
+        w.write("new\n");
+        w.discard();
+    }
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.txt"});
+}
+
+TEST(TextWriting, CommitReplacesAnExistingFile) {
+    temp_folder dir;
+    write_file(dir / "t.csv", "old contents that are longer");
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "t.csv"));
+    w.write("x\n");
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(read_file(dir / "t.csv"), "x\r\n");
+}
+
+TEST(TextWriting, DirectModeWritesTheFileItself) {
+    temp_folder dir;
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "d.txt", write_mode::direct));
+    w.write_binary("raw\n");
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(read_file(dir / "d.txt"), "raw\n");
+}
+
+TEST(TextWriting, FolderThatDoesNotExistCannotBeCreated) {
+    temp_folder dir;
+    text_writer w;
+    EXPECT_FALSE(w.open(dir / "no-such-folder/x.txt"));
+    EXPECT_FALSE(w.open(dir.path()));
+    EXPECT_FALSE(w.commit());
+}
+
+TEST(BinaryCopy, CopiesEveryByteAndReplacesTheTarget) {
+    temp_folder dir;
+    std::string bytes("a\r\nb\x1A\0c\n", 8);
+    write_file(dir / "src", bytes);
+    write_file(dir / "dst", "previous");
+    ASSERT_TRUE(tabulix::platform::copy_file_binary(dir / "src", dir / "dst"));
+    EXPECT_EQ(read_file(dir / "dst"), bytes);
+    // Copying a file onto itself keeps it whole.
+    ASSERT_TRUE(tabulix::platform::copy_file_binary(dir / "src", dir / "src"));
+    EXPECT_EQ(read_file(dir / "src"), bytes);
+    EXPECT_FALSE(tabulix::platform::copy_file_binary(dir / "missing", dir / "dst2"));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"dst", "src"}));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "support/testsupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+
+namespace fs = std::filesystem;
+
+namespace tabulix::test {
+
+std::string read_file(const std::string& path) {
+    std::string bytes;
+    platform::read_file_binary(path, bytes);
+    return bytes;
+}
+
+void write_file(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::path(path), ec);
+}
+
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string console(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += platform::console_line_end;
+        else
+            out += c;
+    }
+    return out;
+}
+
+temp_folder::temp_folder() {
+    static std::atomic<int> counter{0};
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path base = fs::temp_directory_path();
+    for (int attempt = 0;; ++attempt) {
+        fs::path p = base / ("tabulix-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            path_ = p.string();
+            break;
+        }
+        if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
+    }
+    if (path_.back() != platform::path_separator) path_ += platform::path_separator;
+}
+
+temp_folder::~temp_folder() {
+    std::error_code ec;
+    // Give back write permission that a test may have taken away.
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> temp_folder::files() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(path_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string tool_path(const std::string& name) {
+    return platform::program_folder() + name + (platform::is_windows ? ".exe" : "");
+}
+
+run_result run_tool(const std::string& name, const std::vector<std::string>& args,
+                    const std::string& working_folder, const std::string& stdin_text) {
+    temp_folder io;
+    write_file(io / "stdin", stdin_text);
+    platform::process_request request;
+    request.arguments.push_back(tool_path(name));
+    request.arguments.insert(request.arguments.end(), args.begin(), args.end());
+    request.working_folder = working_folder;
+    request.stdin_file = io / "stdin";
+    request.stdout_file = io / "stdout";
+    request.stderr_file = io / "stderr";
+    run_result result;
+    result.exit_code = platform::run_and_wait(request);
+    result.out = read_file(io / "stdout");
+    result.err = read_file(io / "stderr");
+    return result;
+}
+
+}  // namespace tabulix::test

@@ -1,0 +1,52 @@
+// Helpers for unit and end-to-end tests: files, temporary folders, running the
+// built programs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabulix::test {
+
+std::string read_file(const std::string& path);            // empty when missing
+void write_file(const std::string& path, std::string_view bytes);
+bool exists(const std::string& path);
+
+// "\n" -> "\r\n": what a text file written by the suite holds.
+std::string crlf(std::string_view text);
+// "\n" -> the platform's console line end: what standard output shows.
+std::string console(std::string_view text);
+
+// A fresh empty folder, removed with everything in it at the end of the test.
+class temp_folder {
+public:
+    temp_folder();
+    ~temp_folder();
+    temp_folder(const temp_folder&) = delete;
+    temp_folder& operator=(const temp_folder&) = delete;
+    // The folder with a trailing separator.
+    const std::string& path() const { return path_; }
+    // path() + name
+    std::string operator/(const std::string& name) const { return path_ + name; }
+    // Names of the files in it, sorted.
+    std::vector<std::string> files() const;
+
+private:
+    std::string path_;
+};
+
+struct run_result {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Full path of a program built beside the test program ("tabcsv" -> .../bin/tabcsv[.exe]).
+std::string tool_path(const std::string& name);
+
+// Runs a built program with the arguments, in the working folder (empty: current),
+// feeding stdin_text, and captures standard output and standard error.
+run_result run_tool(const std::string& name, const std::vector<std::string>& args,
+                    const std::string& working_folder = "", const std::string& stdin_text = "");
+
+}  // namespace tabulix::test
