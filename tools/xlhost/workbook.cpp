@@ -452,7 +452,8 @@ std::string escape_cell_text(std::string_view text)
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        // A carriage return too: a reader would turn it into a line feed.
+        if (c < 0x20 && c != '\t' && c != '\n') {
             out += "_x00";
             out += hex[c >> 4];
             out += hex[c & 15];
