@@ -338,6 +338,22 @@ TEST_F(TabxlsWorkbook, NewWorkbookOfTheBundledExample)
         << cells;
 }
 
+TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
+{
+    write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+    const std::string template_path = TABULIX_EXAMPLES_DIR "template.xlsx";
+    const auto run = run_tool("tabxlsadd", {template_path, "Messwerte", folder.path(), "protocol.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.out.size(), 4u);
+    const std::string cells = reader({"dump", folder / (run.out + ".xls")});
+    EXPECT_NE(cells.find("sheet Messwerte\nA1 s [Messprotokoll "), std::string::npos) << cells;
+    EXPECT_NE(cells.find(dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ")),
+              std::string::npos)
+        << cells;
+    EXPECT_NE(cells.find("sheet Auswertung\nA1 s [Auswertung der Messwerte] bold\n"), std::string::npos) << cells;
+    EXPECT_EQ(reader({"parts", template_path, folder / (run.out + ".xls")}), "changed xl/worksheets/sheet1.xml\n");
+}
+
 TEST_F(TabxlsWorkbook, TemplateSheetFilledOtherSheetKept)
 {
     reader({"template", folder / "vorlage.xlsx"});

@@ -63,6 +63,8 @@ TEST_F(WorkbookHost, NewWorkbookHoldsTheCellsWithTheirTypes)
         "objXlSheet.Cells(3, 6).Value = 0",
         "objXlSheet.Cells(3,10).Value = 0.0000001",
         "objXlSheet.Cells(3,13).Value = \"  Kreis 1 \"",
+        // Characters XML cannot carry, in the workbook format's own escapes.
+        "objXlSheet.Cells(4, 1).Value = \"a\fb\rc _x0041_\"",
         "objXlSheet.Cells(1, 1).Select",
         "objXlActiveWorkbook.SaveAs(Outputfile)",
         "objXlWorkbook.Close",
@@ -81,7 +83,8 @@ TEST_F(WorkbookHost, NewWorkbookHoldsTheCellsWithTheirTypes)
               "E3 n -0.05\n"
               "F3 n 0\n"
               "J3 n 1e-07\n"
-              "M3 s [  Kreis 1 ]\n");
+              "M3 s [  Kreis 1 ]\n"
+              "A4 s [a_x000C_b_x000D_c _x005F_x0041_]\n");
 }
 
 // The script tabxlsadd writes: the named sheet of the template is filled,
