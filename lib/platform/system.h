@@ -1,6 +1,7 @@
 // Operating-system services: the one place that knows Windows from Linux.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ inline constexpr const char* console_line_end = is_windows ? "\r\n" : "\n";
 void set_arguments(int argc, char** argv);
 std::string command_line_text();                 // Windows: GetCommandLineA(); else argv joined by blanks
 const std::vector<std::string>& argument_vector();  // argv as given to main
+
+// Standard input switched to binary mode (Windows reads it in text mode otherwise).
+std::FILE* binary_standard_input();
 
 // Folder of the running program, with a trailing separator.
 std::string program_folder();

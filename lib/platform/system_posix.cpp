@@ -39,6 +39,8 @@ std::string command_line_text() {
 
 const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
+std::FILE* binary_standard_input() { return stdin; }
+
 std::string program_folder() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -2,6 +2,8 @@
 #include "platform/system.h"
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdlib>
 
@@ -44,6 +46,11 @@ std::string command_line_text() {
 }
 
 const std::vector<std::string>& argument_vector() { return stored_arguments(); }
+
+std::FILE* binary_standard_input() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    return stdin;
+}
 
 std::string program_folder() {
     char buf[MAX_PATH * 4];
