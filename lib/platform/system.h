@@ -19,6 +19,9 @@ inline constexpr bool is_windows = false;
 // The line end standard output shows for "\n": CR LF on Windows, LF elsewhere.
 inline constexpr const char* console_line_end = is_windows ? "\r\n" : "\n";
 
+// The name ending of a batch script that the command interpreter runs.
+inline constexpr const char* batch_script_extension = is_windows ? ".bat" : ".sh";
+
 // Command line of the process. Programs call set_arguments(argc, argv) first.
 // On Windows the suite splits the whole command line text (GetCommandLineA) by
 // its own token rules; elsewhere the argument vector is used as the shell gave it.
