@@ -50,9 +50,11 @@ private:
 
 class PdfMaker : public ::testing::Test {
 protected:
-    void SetUp() override { clear_registry(); }
     void TearDown() override { clear_registry(); }
 
+    // FreePDF's registry entries: its settings key (under `key`, empty for none)
+    // naming `ghostscript`, and its start command (when `with_start_command`),
+    // whose program lies in the folder that holds the stand-in port program.
     // FreePDF's registry entries: its settings key (under `key`, empty for none)
     // naming `ghostscript`, and its start command (when `with_start_command`),
     // whose program lies in the folder that holds the stand-in port program.
@@ -67,20 +69,25 @@ protected:
             text += "[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\n@=\"" +
                     reg_escaped("\"" + freepdf_folder + sep + "FreePDF.exe\" \"%1\"") + "\"\n\n";
         }
-        if (platform::is_windows) {
-            write_file(regdir / "import.reg", crlf(text));
-            ASSERT_EQ(reg({"import", regdir / "import.reg"}), 0);
-        } else {
+        if (platform::is_windows)
+            ASSERT_EQ(import_registry(removals + text.substr(10)), 0);
+        else
             write_file(regdir / "registry.reg", crlf(text));
-        }
     }
 
+    // Windows: the keys of FreePDF go (one start of "reg" for all of them).
     void clear_registry() {
-        if (platform::is_windows) {
-            for (std::string key : {"HKLM\\SOFTWARE\\shbox", "HKLM\\SOFTWARE\\Wow6432Node\\shbox", "HKCR\\FreePDF"})
-                reg({"delete", key, "/f"});
-        }
+        if (platform::is_windows) import_registry(removals);
     }
+
+    int import_registry(const std::string& text) {
+        write_file(regdir / "import.reg", crlf(text));
+        return reg({"import", regdir / "import.reg"});
+    }
+
+    const std::string removals =
+        "REGEDIT4\n\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox]\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\shbox]\n"
+        "[-HKEY_CLASSES_ROOT\\FreePDF]\n\n";
 
     int reg(std::vector<std::string> arguments) {
         platform::process_request run;
