@@ -153,7 +153,9 @@ TEST_F(PdfMaker, GhostscriptWritesTheNumberedPdfAndTheTitleNamesIt) {
     std::filesystem::create_directories(dir / "out dir");
     write_file(dir / "job.ctl", "7 0 \"" + (dir / "out dir") + sep + "name.pdf\" ignored\r\n");
 
-    auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "", job_text);
+    // The job is read as text: CR LF and LF end lines alike, Ctrl-Z ends the input.
+    auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "",
+                           "%!PS-Adobe-3.0\r\n%%Title: job\n%%Title: second\r\nshowpage\n\x1Ajunk\n");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
