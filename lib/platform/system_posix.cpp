@@ -56,6 +56,16 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
+std::FILE* create_new_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool copy_permissions(const std::string& from, const std::string& to) {
     struct stat st;
     if (from.empty() || ::stat(from.c_str(), &st) != 0) return false;

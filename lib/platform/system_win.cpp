@@ -67,6 +67,21 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
 
+std::FILE* create_new_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    DeleteFileA(path.c_str());
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+}
+
 bool copy_permissions(const std::string& from, const std::string& to) {
     return GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES &&
            GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -107,7 +107,9 @@ bool text_writer::open(const std::string& path, write_mode mode) {
         temp_path_ = path + ".tabulix-tmp";
         target = temp_path_;
     }
-    file_ = std::fopen(target.c_str(), "wb");
+    // The temporary file is always a new file of our own: a stale file or a
+    // link planted under its name is removed first, never written through.
+    file_ = temp_path_.empty() ? std::fopen(target.c_str(), "wb") : create_new_file(target);
     if (!file_) temp_path_.clear();
     else {
         // A large buffer of our own: few system calls for large outputs.
