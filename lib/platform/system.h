@@ -41,6 +41,10 @@ std::string program_folder();
 // Replaces `to` by `from` in one step (a rename that overwrites). False on failure.
 bool replace_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
+// Writes the bytes of file `from` into file `to`, which is created or emptied
+// first (by the kernel where it can copy files itself). False on any failure;
+// `to` may then hold part of the bytes.
+bool copy_file_data(const std::string& from, const std::string& to);
 // Gives `to` the access permissions (and, where allowed, the owner) of `from`, so
 // that a rewritten file put in the place of `from` keeps them. POSIX: the mode
 // bits; Windows: nothing to copy (a new file takes its folder's permissions).

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tabulix::platform {
@@ -55,6 +56,29 @@ bool replace_file(const std::string& from, const std::string& to) {
 }
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
+
+bool copy_file_data(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    std::vector<char> chunk(std::size_t{1} << 20);
+    bool ok = true;
+    std::size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
+}
 
 bool copy_permissions(const std::string& from, const std::string& to) {
     return GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES &&
