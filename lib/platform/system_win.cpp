@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tabulix::platform {
@@ -80,6 +81,29 @@ std::FILE* create_new_file(const std::string& path) {
     std::FILE* f = _fdopen(fd, "wb");
     if (!f) _close(fd);
     return f;
+}
+
+bool copy_file_data(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = create_new_file(to);
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    std::vector<char> chunk(std::size_t{1} << 20);
+    bool ok = true;
+    std::size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
 }
 
 bool copy_permissions(const std::string& from, const std::string& to) {
