@@ -10,10 +10,10 @@ int line_number(std::string_view line)
     return text_to_int(column_view(line, 1, 4));
 }
 
-double field_value(std::string_view line, int a, int b)
+std::string_view field_token(std::string_view line, int a, int b)
 {
     if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
-        return 0.0;
+        return {};
     // Position of the last blank within a..b, 0 when there is none; the token
     // starts at that blank, or one column before a without one.
     int k = 0;
@@ -23,7 +23,14 @@ double field_value(std::string_view line, int a, int b)
             break;
         }
     }
-    const std::string_view token = column_view(line, a + k - 1, b);
+    return column_view(line, a + k - 1, b);
+}
+
+double field_value(std::string_view line, int a, int b)
+{
+    if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
+        return 0.0;
+    const std::string_view token = field_token(line, a, b);
     const int form = angle_line_form(line);
     if (form > 0)
         return parse_angle(token, form - 1);
