@@ -60,7 +60,7 @@ bool open_tabread_settings(platform::text_reader& reader, const std::string& exp
 {
     if (!explicit_file.empty())
         return reader.open(explicit_file);
-    return open_settings_file(reader, input_folder, settings_file_name);
+    return !open_settings_file(reader, input_folder, settings_file_name).empty();
 }
 
 int read_tabread_settings(tabread_settings& settings, platform::text_reader& reader)
