@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* output_name = "tabread.htm";
 
+// The HTML produced is passed on to the file in blocks of about this size.
+constexpr std::size_t output_block = 1 << 16;
+
 // Passes the HTML produced so far on to the file.
 void flush(table_output& out, platform::text_writer& file)
 {
@@ -84,8 +87,10 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
         default:
             break;
         }
-        flush(run.output, file);
+        if (run.output.html.size() >= output_block)
+            flush(run.output, file);
     }
+    flush(run.output, file);
     return !input.failed();
 }
 

@@ -19,6 +19,15 @@ struct reference_columns {
 constexpr reference_columns plain_reference{45, 51};
 constexpr reference_columns quartis_reference{48, 56};
 
+// tabread_field_value for a line whose angle shape is known.
+double field_value_in(std::string_view line, int a, int b, bool angle_line)
+{
+    if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
+        return 0.0;
+    const std::string_view token = field_token(line, a, b);
+    return angle_line ? parse_tabread_angle(token) : text_to_double(token);
+}
+
 void cut(std::string& dest, std::string_view line, int a, int b)
 {
     dest.assign(column_view(line, a, b));
@@ -115,12 +124,13 @@ int read_measurement_values(tabread_run& run, std::string_view line)
     table_record& record = run.output.record;
     state.range_run = 0;
     state.nominal = state.value = state.up_tol = state.low_tol = 0.0;
-    state.nominal = tabread_field_value(line, 6, 20);
-    state.up_tol = tabread_field_value(line, 28, 43);
-    state.low_tol = tabread_field_value(line, 45, 60);
-    state.value = tabread_field_value(line, 62, 75);
-    state.diff = tabread_field_value(line, 77, 91);
-    state.out_tol = tabread_field_value(line, 100, 112);
+    const bool angle = is_tabread_angle_line(line) == 1;
+    state.nominal = field_value_in(line, 6, 20, angle);
+    state.up_tol = field_value_in(line, 28, 43, angle);
+    state.low_tol = field_value_in(line, 45, 60, angle);
+    state.value = field_value_in(line, 62, 75, angle);
+    state.diff = field_value_in(line, 77, 91, angle);
+    state.out_tol = field_value_in(line, 100, 112, angle);
     blankless(record.measurement, line, 1, 4);
     if (record.measurement.empty())
         record.measurement.assign(1, '0');
@@ -191,12 +201,7 @@ void start_quartis_block(tabread_run& run)
 
 double tabread_field_value(std::string_view line, int a, int b)
 {
-    if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
-        return 0.0;
-    const std::string_view token = field_token(line, a, b);
-    if (is_tabread_angle_line(line) == 1)
-        return parse_tabread_angle(token);
-    return text_to_double(token);
+    return field_value_in(line, a, b, is_tabread_angle_line(line) == 1);
 }
 
 double parse_tabread_angle(std::string_view token)

@@ -15,6 +15,20 @@ bool is_blank_or_tab(char c)
     return c == ' ' || c == '\t';
 }
 
+bool is_shifted_character(char c)
+{
+    return c == sharp_s || c == 'r' || c == 'd';
+}
+
+// How many characters the Quartis correction puts blanks before.
+std::size_t shifted_characters(std::string_view line)
+{
+    std::size_t count = 0;
+    for (char c : line)
+        count += is_shifted_character(c) ? 1 : 0;
+    return count;
+}
+
 int count_columns(std::string_view line, int from, int to, int (*test)(char))
 {
     int count = 0;
@@ -45,10 +59,15 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings,
     if (is_tabread_measurement_line(line) == 1)
         kind = kind_measurement;
     if (settings.quartis == 1 && settings.quartis_correct == 1 && kind == kind_other) {
-        correct_quartis_line(state.corrected, line);
-        if (state.corrected.size() < 256 && is_tabread_measurement_line(state.corrected) == 1) {
-            line.swap(state.corrected);
-            kind = kind_measurement;
+        // A copy without shifted characters is the line itself, and a copy of
+        // 256 characters or more is dropped: neither needs to be made.
+        const std::size_t shifted = shifted_characters(line);
+        if (shifted > 0 && line.size() + 3 * shifted < 256) {
+            correct_quartis_line(state.corrected, line);
+            if (is_tabread_measurement_line(state.corrected) == 1) {
+                line.swap(state.corrected);
+                kind = kind_measurement;
+            }
         }
     }
     if (kind == kind_measurement)
@@ -138,8 +157,9 @@ int is_angle_text(std::string_view text)
 void correct_quartis_line(std::string& dest, std::string_view line)
 {
     dest.clear();
+    dest.reserve(line.size() + 3 * shifted_characters(line));
     for (char c : line) {
-        if (c == sharp_s || c == 'r' || c == 'd')
+        if (is_shifted_character(c))
             dest.append(3, ' ');
         dest.push_back(c);
     }

@@ -1,5 +1,6 @@
 #include "record.h"
 
+#include <array>
 #include <span>
 
 #include "protocol/text.h"
@@ -9,25 +10,36 @@ namespace tabulix::tabread {
 
 namespace {
 
+// The entity of each byte the cell encoding replaces; empty for the others.
+constexpr std::array<std::string_view, 256> entities = [] {
+    std::array<std::string_view, 256> table{};
+    table[0x20] = "&nbsp;";
+    table[0x22] = "&quot;";
+    table[0x26] = "&amp;";
+    table[0x3C] = "&lt;";
+    table[0x3E] = "&gt;";
+    table[0xB0] = "&deg;";
+    table[0xB1] = "&plusmn;";
+    table[0xB5] = "&micro;";
+    table[0xD8] = "&Oslash;";
+    table[0xDF] = "&szlig;";
+    table[0xF8] = "&oslash;";
+    return table;
+}();
+
 // Appends the text with the HTML entities of the cell encoding.
 void append_encoded(std::string& out, std::string_view text)
 {
-    for (char c : text) {
-        switch (static_cast<unsigned char>(c)) {
-        case 0x20: out += "&nbsp;"; break;
-        case 0x22: out += "&quot;"; break;
-        case 0x26: out += "&amp;"; break;
-        case 0x3C: out += "&lt;"; break;
-        case 0x3E: out += "&gt;"; break;
-        case 0xB0: out += "&deg;"; break;
-        case 0xB1: out += "&plusmn;"; break;
-        case 0xB5: out += "&micro;"; break;
-        case 0xD8: out += "&Oslash;"; break;
-        case 0xDF: out += "&szlig;"; break;
-        case 0xF8: out += "&oslash;"; break;
-        default: out += c; break;
-        }
+    std::size_t run = 0;  // start of the bytes not yet appended
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view entity = entities[static_cast<unsigned char>(text[i])];
+        if (entity.empty())
+            continue;
+        out.append(text.data() + run, i - run);
+        out.append(entity);
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 void append_cell(std::string& out, std::string_view text)
