@@ -22,7 +22,9 @@ TEST(ParseTabreadAngle, DegreesMinutesSeconds)
         {" 12\xB0" "30'00", 12.5},
         {" -12\xB0" "30'00", -12.5},
         {" 1\xB0" "23'45.6", 1.396},
-        {" -0\xB0" "30'00", 0.5},  // the degrees read as zero: no sign
+        {" -0\xB0" "30'00", -0.5},  // the sign of zero degrees counts
+        {"-0\xB0" "0'30", -1 / 120.0},
+        {" 0\xB0" "30'00", 0.5},
         {"1\xB0" "5'7.25", 1 + 5 / 60.0 + 7.25 / 3600.0},
         {"\xB0'", 0.0},
         {" 45\xB0" "30", 0.0},      // no apostrophe

@@ -273,6 +273,19 @@ TEST(Tabread, MissingInputWritesNothing)
     EXPECT_EQ(c.folder.files(), std::vector<std::string>{"P.txt"});
 }
 
+TEST(Tabread, TooFewArgumentsEndQuietly)
+{
+    conversion c;
+    write_file(c.folder / "tabulix.ini", "count 1\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {c.folder.path()}}) {
+        const auto result = run_tool("tabread", args, c.folder.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(c.folder.files(), std::vector<std::string>{"tabulix.ini"});
+    }
+}
+
 TEST(Tabread, OutputThatCannotBeCreated)
 {
     conversion c;

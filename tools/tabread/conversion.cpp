@@ -124,6 +124,10 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
         open_tabread_settings(settings_file, arguments.settings_file, arguments.input_folder);
 
     platform::text_reader input;
+    // Without a protocol file name there is nothing to convert and nothing to
+    // report: a call with too few arguments ends quietly.
+    if (arguments.input_file.empty())
+        return result;
     if (!input.open(input_path)) {
         result.error = "tabread: cannot open the protocol " + input_path;
         result.exit_code = 1;

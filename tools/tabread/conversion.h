@@ -28,7 +28,8 @@ struct tabread_result {
 
 // Converts the protocol. Failures (the input or an explicit settings file
 // cannot be read, the output cannot be written) leave no output file and give
-// exit code 1 and an error line; the protocol number is still given.
+// exit code 1 and an error line; the protocol number is still given. Without
+// an input file name nothing happens (exit code 0, no message).
 tabread_result convert_protocol(const tabread_arguments& arguments);
 
 // The protocol number of the scan: lines of up to 1022 and 1023 characters,

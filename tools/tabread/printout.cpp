@@ -1,5 +1,7 @@
 #include "printout.h"
 
+#include <cmath>
+
 #include "protocol/fields.h"
 #include "protocol/number_text.h"
 #include "protocol/text.h"
@@ -215,7 +217,9 @@ double parse_tabread_angle(std::string_view token)
     const double degrees = text_to_double(token.substr(0, degree));
     const double minutes = text_to_double(token.substr(degree + 1, apostrophe - degree - 1));
     const double seconds = text_to_double(token.substr(apostrophe + 1));
-    const double sign = degrees < 0 ? -1.0 : 1.0;
+    // The sign of the degrees text counts even when the degrees are zero:
+    // -0°30'00 is half a degree below zero.
+    const double sign = std::signbit(degrees) ? -1.0 : 1.0;
     return sign * (sign * degrees + minutes / 60.0 + seconds / 3600.0);
 }
 

@@ -22,8 +22,9 @@ namespace tabulix::tabread {
 double tabread_field_value(std::string_view line, int a, int b);
 
 // Decimal degrees of a token such as " -12°30'00" or "1°5'7.25": degrees
-// before the degree sign, minutes up to the apostrophe, seconds after it.
-// 0 without a degree sign or without an apostrophe after it.
+// before the degree sign, minutes up to the apostrophe, seconds after it; a
+// minus sign before the degrees makes the whole angle negative, also when the
+// degrees are 0. 0 without a degree sign or without an apostrophe after it.
 double parse_tabread_angle(std::string_view token);
 
 // The cut of columns a..b without its last character and without trailing
