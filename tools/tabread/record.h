@@ -90,7 +90,7 @@ struct table_output {
     std::string pathstring;  // input folder (command-line argument 1)
     std::string input2sn;
     std::string snbulle;
-    int row_counter = 0;
+    long long row_counter = 0;
     std::string html;
 };
 
