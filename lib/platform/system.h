@@ -96,6 +96,14 @@ struct process_request {
 // or -1 when it could not be started.
 int run_and_wait(const process_request& request);
 
+// Runs a workbook script and waits for it to end; its output is discarded and
+// its input is empty. The host is the program that TABULIX_SCRIPT_HOST names,
+// when set, given the script's path as its one argument; otherwise on Windows
+// "cscript //nologo //B" on the script, elsewhere the suite's workbook host
+// "xlhost" in the program folder. Returns the host's exit code, or -1 when it
+// could not be started.
+int run_script_host(const std::string& script_path);
+
 // Environment variable; empty when unset.
 std::string environment(const std::string& name);
 

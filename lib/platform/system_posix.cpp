@@ -165,6 +165,16 @@ int run_and_wait(const process_request& request) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+int run_script_host(const std::string& script_path) {
+    process_request request;
+    const std::string host = environment("TABULIX_SCRIPT_HOST");
+    request.arguments = {host.empty() ? program_folder() + "xlhost" : host, script_path};
+    request.stdin_file = "/dev/null";
+    request.stdout_file = "/dev/null";
+    request.stderr_file = "/dev/null";
+    return run_and_wait(request);
+}
+
 std::string environment(const std::string& name) {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();

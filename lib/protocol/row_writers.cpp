@@ -1,0 +1,82 @@
+#include "protocol/row_writers.h"
+
+#include <string>
+#include <string_view>
+
+namespace tabulix {
+
+namespace {
+
+void append_element(std::string& out, std::string_view tag, std::string_view value)
+{
+    out += "       <";
+    out += tag;
+    out += '>';
+    out += value;
+    out += "</";
+    out += tag;
+    out += ">\n";
+}
+
+// "objXlSheet.Cells(r, c).Value = " with the blank after the comma for
+// columns 1-9 only.
+void append_cell(std::string& out, int row, int column, std::string_view literal)
+{
+    out += "objXlSheet.Cells(";
+    out += std::to_string(row);
+    out += column < 10 ? ", " : ",";
+    out += std::to_string(column);
+    out += ").Value = ";
+    out += literal;
+    out += '\n';
+}
+
+}  // namespace
+
+int write_xml_dataline(platform::text_writer& file, const protocol_row& row, const row_texts& texts,
+                       int previous_count)
+{
+    const int count = previous_count + 1;
+    std::string out = "    <dataline>\n";
+    append_element(out, "number", std::to_string(row.number));
+    append_element(out, "measurement", std::to_string(row.measurement));
+    append_element(out, "nominal", texts.nominal);
+    append_element(out, "value", texts.value);
+    append_element(out, "up_tol", texts.up_tol);
+    append_element(out, "low_tol", texts.low_tol);
+    append_element(out, "diff", texts.diff);
+    append_element(out, "out_tol", texts.out_tol);
+    append_element(out, "element1", std::to_string(row.element1));
+    append_element(out, "spannweite1", texts.spannweite1);
+    append_element(out, "element2", std::to_string(row.element2));
+    append_element(out, "spannweite2", texts.spannweite2);
+    append_element(out, "mass_named", row.mass_named);
+    append_element(out, "count", std::to_string(count));
+    out += "    </dataline>\n";
+    file.write(out);
+    return count;
+}
+
+int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts,
+                    int previous_row)
+{
+    const int r = previous_row + 1;
+    std::string out;
+    append_cell(out, r, 1, std::to_string(row.number));
+    append_cell(out, r, 2, std::to_string(row.measurement));
+    append_cell(out, r, 3, texts.nominal);
+    append_cell(out, r, 4, texts.value);
+    append_cell(out, r, 5, texts.up_tol);
+    append_cell(out, r, 6, texts.low_tol);
+    append_cell(out, r, 7, texts.diff);
+    append_cell(out, r, 8, texts.out_tol);
+    append_cell(out, r, 9, std::to_string(row.element1));
+    append_cell(out, r, 10, texts.spannweite1);
+    append_cell(out, r, 11, std::to_string(row.element2));
+    append_cell(out, r, 12, texts.spannweite2);
+    append_cell(out, r, 13, "\"" + row.mass_named + "\"");
+    file.write(out);
+    return r;
+}
+
+}  // namespace tabulix

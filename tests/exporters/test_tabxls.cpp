@@ -1,0 +1,380 @@
+// End-to-end tests of tabxlsnew and tabxlsadd. A stand-in script host
+// (script_capture, named by TABULIX_SCRIPT_HOST) keeps the generated script,
+// which is compared whole; on Linux the suite's workbook host also runs and
+// its workbooks are read back with openpyxl.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "support/testsupport.h"
+#include "xlhost/workbook_reader.h"
+
+namespace tabulix {
+namespace {
+
+using test::console;
+using test::crlf;
+using test::read_file;
+using test::run_tool;
+using test::temp_folder;
+using test::write_file;
+
+using names = std::vector<std::string>;
+
+const std::string element_line = "   5 Kreis" + std::string(66, ' ') + "Ma\xDF \"1\"\n";
+const std::string measurement_1 =
+    "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n";
+const std::string unnumbered =
+    "     Rund      0.000                  0.010            0.000          0.004           0.004\n";
+const std::string measurement_2 =
+    "   2 Y        40.000                  0.050           -0.050         40.063           0.063                0.013\n";
+
+// Two header lines (one with double quotes, one empty), an element line and
+// three measurement lines, one of them unnumbered; the protocol number is 0001.
+const std::string protocol_text =
+    crlf("Teil \"A\" \xD8 20\n\n" + element_line + measurement_1 + unnumbered + measurement_2 + "Ende\n");
+
+// The rows of protocol_text, fields separated by '|', the element text as the
+// script carries it.
+const char* const row_1 = "5|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Ma\xDF \"\"1\"\"";
+const char* const row_unnumbered = "5|0|0|0.004|0.01|0|0.004|0|0|0|0|0|Ma\xDF \"\"1\"\"";
+const char* const row_2 = "5|2|40|40.063|0.05|-0.05|0.063|0.013|0|0|0|0|Ma\xDF \"\"1\"\"";
+
+std::vector<std::string> split(std::string_view fields)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = fields.find('|', start);
+        out.emplace_back(fields.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return out;
+        start = end + 1;
+    }
+}
+
+// The thirteen cell lines of a row.
+std::string cells(int r, std::string_view fields)
+{
+    const auto values = split(fields);
+    std::string out;
+    for (int c = 1; c <= 13; ++c) {
+        const std::string& v = values[static_cast<std::size_t>(c - 1)];
+        out += "objXlSheet.Cells(" + std::to_string(r) + (c < 10 ? ", " : ",") + std::to_string(c) +
+               ").Value = " + (c == 13 ? "\"" + v + "\"" : v) + "\n";
+    }
+    return out;
+}
+
+// Header cells and rows of protocol_text for a header-line count and flag.
+std::string sheet_lines(int header_lines, bool with_unnumbered)
+{
+    std::string out;
+    int r = 0;
+    auto header = [&](int counter, const char* text) {
+        if (counter <= header_lines)
+            out += "objXlSheet.Cells(" + std::to_string(++r) + ", 1).Value = \"" + text + "\"\n";
+    };
+    header(1, "Teil \"\"A\"\" \xD8 20");
+    header(2, "");
+    out += cells(++r, row_1);
+    if (with_unnumbered)
+        out += cells(++r, row_unnumbered);
+    out += cells(++r, row_2);
+    header(7, "Ende");
+    return out;
+}
+
+std::string script_start(const std::string& workbook)
+{
+    return "Option Explicit\n"
+           "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
+           "Dim Outputfile\n"
+           "Outputfile=\"" + workbook + "\"\n"
+           "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
+}
+
+std::string new_workbook_script(const std::string& folder, int header_lines, bool with_unnumbered)
+{
+    return crlf(script_start(folder + "qv2xls.xls") +
+                "Set objXlWorkbook = objXlApp.Workbooks.add\n"
+                "Set objXlSheet = objXlWorkbook.Sheets(1)\n"
+                "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n" +
+                sheet_lines(header_lines, with_unnumbered) +
+                "objXlSheet.Cells(1, 1).Select\n"
+                "objXlActiveWorkbook.SaveAs(Outputfile)\n"
+                "objXlWorkbook.Close\n"
+                "objXlApp.Quit\n"
+                "WScript.Quit\n");
+}
+
+std::string template_script(const std::string& folder, const std::string& quoted_sheet, int header_lines,
+                            bool with_unnumbered)
+{
+    return crlf(script_start(folder + "qv2excel.xls") +
+                "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n"
+                "Set objXlSheet = objXlWorkbook.Sheets(\"" + quoted_sheet + "\")\n"
+                "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n" +
+                sheet_lines(header_lines, with_unnumbered) +
+                "objXlActiveWorkbook.Save\n"
+                "objXlWorkbook.Close\n"
+                "objXlApp.Quit\n"
+                "WScript.Quit\n");
+}
+
+const std::string usage_text =
+    "Parameterformat: [Excel-Quellfile] [Arbeitsblattname] [Arbeitsberzeichnis der Messung mit abschliessendem \\] "
+    "[Datei der Messung] [Headerlines] [Zusatz Daten ? (>0)]\n"
+    "Alle 6 Parameter sind erforderlich !\n";
+
+// Every test here runs with the stand-in script host, or with the default
+// host when it unsets TABULIX_SCRIPT_HOST itself.
+class Tabxls : public ::testing::Test {
+protected:
+    void SetUp() override { platform::set_environment("TABULIX_SCRIPT_HOST", test::tool_path("script_capture")); }
+    void TearDown() override { platform::set_environment("TABULIX_SCRIPT_HOST", ""); }
+
+    temp_folder folder;
+    temp_folder elsewhere;
+};
+
+TEST_F(Tabxls, NewWorkbookScriptAndCopies)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int header_lines;
+        bool with_unnumbered;
+    } const cases[] = {
+        {"two header lines, then the rows below them", {"2", "1"}, 2, true},
+        {"no header lines: the first row is sheet row 1", {"0", "0"}, 0, false},
+        {"folder and file only: 21 header lines", {}, 21, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder dir;
+        write_file(dir / "p.txt", protocol_text);
+        write_file(dir / "qv2xls.xls", "an earlier workbook, deleted before the script runs");
+        std::vector<std::string> arguments = {dir.path(), "p.txt"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto run = run_tool("tabxlsnew", arguments);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, "0001");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(read_file(dir / "captured.vbs"), new_workbook_script(dir.path(), c.header_lines, c.with_unnumbered));
+        // The script is gone; the host left no workbook, so there is no copy of one.
+        EXPECT_EQ(dir.files(), (names{"0001.txt", "captured.vbs", "p.txt"}));
+        EXPECT_EQ(read_file(dir / "0001.txt"), protocol_text);
+    }
+}
+
+TEST_F(Tabxls, TemplateScriptAndCopies)
+{
+    write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
+    write_file(folder / "p.txt", protocol_text);
+    write_file(folder / "qv2excel.xls", "an earlier copy");
+    // A sheet name with double quotes; on Windows the run-time's argument
+    // splitting wants them written \" on the command line.
+    const std::string sheet_argument = platform::is_windows ? "Mess\\\"A\\\"1" : "Mess\"A\"1";
+    const auto run =
+        run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", sheet_argument, folder.path(), "p.txt", "2", "1"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "0001");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(folder / "captured.vbs"), template_script(folder.path(), "Mess\"\"A\"\"1", 2, true));
+    EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "captured.vbs", "p.txt", "qv2excel.xls"}));
+    EXPECT_EQ(read_file(folder / "qv2excel.xls"), "the template's bytes");
+    EXPECT_EQ(read_file(folder / "0001.xls"), "the template's bytes");
+    EXPECT_EQ(read_file(folder / "0001.txt"), protocol_text);
+    EXPECT_EQ(read_file(elsewhere / "vorlage.xlsx"), "the template's bytes");
+}
+
+TEST_F(Tabxls, TabxlsaddWantsExactlySixArguments)
+{
+    write_file(folder / "p.txt", protocol_text);
+    write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
+    const std::string t = elsewhere / "vorlage.xlsx";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {t}, {t, "Blatt", folder.path(), "p.txt", "2"},
+          {t, "Blatt", folder.path(), "p.txt", "2", "1", "x"}}) {
+        SCOPED_TRACE(testing::Message() << arguments.size() << " arguments");
+        const auto run = run_tool("tabxlsadd", arguments);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, console(usage_text));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(folder.files(), names{"p.txt"});
+        EXPECT_EQ(elsewhere.files(), names{"vorlage.xlsx"});
+    }
+}
+
+TEST_F(Tabxls, FailuresLeaveNoOutput)
+{
+    write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
+    struct {
+        const char* name;
+        const char* program;
+        bool protocol;            // p.txt is there
+        const char* folder_name;  // a folder made in the way when not empty
+        std::string template_path;
+        std::string named_file;  // the file the message names
+    } const cases[] = {
+        {"tabxlsnew: missing protocol", "tabxlsnew", false, "", "", folder / "p.txt"},
+        {"tabxlsadd: missing protocol", "tabxlsadd", false, "", elsewhere / "vorlage.xlsx", folder / "p.txt"},
+        {"tabxlsadd: missing template", "tabxlsadd", true, "", elsewhere / "fehlt.xlsx", elsewhere / "fehlt.xlsx"},
+        {"tabxlsadd: template is a folder", "tabxlsadd", true, "", elsewhere.path(), elsewhere.path()},
+        {"tabxlsnew: script cannot be created", "tabxlsnew", true, "qv2xls.vbs", "", folder / "qv2xls.vbs"},
+        {"tabxlsadd: script cannot be created", "tabxlsadd", true, "qv2xls.vbs", elsewhere / "vorlage.xlsx",
+         folder / "qv2xls.vbs"},
+        {"tabxlsadd: workbook copy cannot be created", "tabxlsadd", true, "qv2excel.xls", elsewhere / "vorlage.xlsx",
+         folder / "qv2excel.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder dir;
+        if (c.protocol)
+            write_file(dir / "p.txt", protocol_text);
+        if (*c.folder_name)
+            std::filesystem::create_directory(dir / c.folder_name);
+        std::string named = c.named_file;
+        if (named.starts_with(folder.path()))
+            named = dir.path() + named.substr(folder.path().size());
+        const names before = dir.files();
+        std::vector<std::string> arguments = {dir.path(), "p.txt", "2", "1"};
+        if (std::string_view(c.program) == "tabxlsadd")
+            arguments.insert(arguments.begin(), {c.template_path, "Blatt"});
+        const auto run = run_tool(c.program, arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(dir.files(), before);
+    }
+}
+
+// Without TABULIX_SCRIPT_HOST the platform's host runs: the suite's workbook
+// host on Linux; on Windows the script host, which without the spreadsheet
+// program leaves no workbook. Either way the tool ends, deletes the script,
+// makes the copies it can and prints the number.
+TEST_F(Tabxls, DefaultScriptHost)
+{
+    platform::set_environment("TABULIX_SCRIPT_HOST", "");
+    write_file(folder / "p.txt", protocol_text);
+    auto run = run_tool("tabxlsnew", {folder.path(), "p.txt", "2", "1"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "0001");
+    EXPECT_EQ(run.err, "");
+    if (platform::is_windows) {
+        EXPECT_EQ(folder.files(), (names{"0001.txt", "p.txt"}));
+    } else {
+        EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "p.txt", "qv2xls.xls"}));
+        EXPECT_EQ(read_file(folder / "0001.xls"), read_file(folder / "qv2xls.xls"));
+    }
+
+    // A template that no host can open stays as it was copied.
+    write_file(elsewhere / "vorlage.xlsx", "not a workbook");
+    run = run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", "Blatt", elsewhere.path(), "p.txt", "2", "1"});
+    EXPECT_EQ(run.exit_code, 1);  // the protocol is in the other folder
+    write_file(elsewhere / "p.txt", protocol_text);
+    run = run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", "Blatt", elsewhere.path(), "p.txt", "2", "1"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "0001");
+    EXPECT_EQ(elsewhere.files(), (names{"0001.txt", "0001.xls", "p.txt", "qv2excel.xls", "vorlage.xlsx"}));
+    EXPECT_EQ(read_file(elsewhere / "0001.xls"), "not a workbook");
+}
+
+// The workbooks the suite's own host writes, read back with openpyxl.
+class TabxlsWorkbook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (platform::is_windows)
+            GTEST_SKIP() << "the workbook host is built on Linux only";
+        if (!reader.available())
+            GTEST_SKIP() << "python3-openpyxl is not installed";
+        platform::set_environment("TABULIX_SCRIPT_HOST", "");
+    }
+
+    test::workbook_reader reader;
+    temp_folder folder;
+};
+
+// The cells openpyxl shows for a row: numbers as their literals, the element text in brackets.
+std::string dump_row(int r, std::string_view fields)
+{
+    const auto values = split(fields);
+    std::string out;
+    for (int c = 1; c <= 13; ++c) {
+        const std::string& v = values[static_cast<std::size_t>(c - 1)];
+        out += std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r) + (c == 13 ? " s [" + v + "]" : " n " + v) +
+               "\n";
+    }
+    return out;
+}
+
+TEST_F(TabxlsWorkbook, NewWorkbookOfTheBundledExample)
+{
+    write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+    const auto run = run_tool("tabxlsnew", {folder.path(), "protocol.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.out.size(), 4u);
+    EXPECT_EQ(folder.files(), (names{run.out + ".txt", run.out + ".xls", "protocol.txt", "qv2xls.xls"}));
+    const std::string cells = reader({"dump", folder / (run.out + ".xls")});
+    EXPECT_EQ(cells.substr(0, cells.find('\n', cells.find('\n') + 1) + 1),
+              "sheet Sheet1\nA1 s [Messprotokoll                                                              Seite 1]\n");
+    // Header lines in column 1 of rows 1-21 (empty ones leave empty cells),
+    // then the first element's rows.
+    EXPECT_NE(cells.find("A5 s [Teil        : Lagerdeckel LD-4711]\nA6 s [Zeichnung   : 4711-203 Index C]\n"),
+              std::string::npos)
+        << cells;
+    EXPECT_NE(cells.find("A20 s [Ma\xC3\x9Fstab 1:1]\n" +
+                         dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ") +
+                         dump_row(23, "1|2|40|39.981|0.05|-0.05|-0.019|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ")),
+              std::string::npos)
+        << cells;
+}
+
+TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
+{
+    write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+    const std::string template_path = TABULIX_EXAMPLES_DIR "template.xlsx";
+    const auto run = run_tool("tabxlsadd", {template_path, "Messwerte", folder.path(), "protocol.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.out.size(), 4u);
+    const std::string cells = reader({"dump", folder / (run.out + ".xls")});
+    EXPECT_NE(cells.find("sheet Messwerte\nA1 s [Messprotokoll "), std::string::npos) << cells;
+    EXPECT_NE(cells.find(dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ")),
+              std::string::npos)
+        << cells;
+    EXPECT_NE(cells.find("sheet Auswertung\nA1 s [Auswertung der Messwerte] bold\n"), std::string::npos) << cells;
+    EXPECT_EQ(reader({"parts", template_path, folder / (run.out + ".xls")}), "changed xl/worksheets/sheet1.xml\n");
+}
+
+TEST_F(TabxlsWorkbook, TemplateSheetFilledOtherSheetKept)
+{
+    reader({"template", folder / "vorlage.xlsx"});
+    write_file(folder / "p.txt", protocol_text);
+    const auto run = run_tool("tabxlsadd", {folder / "vorlage.xlsx", "Messwerte", folder.path(), "p.txt", "2", "1"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "0001");
+    EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "p.txt", "qv2excel.xls", "vorlage.xlsx"}));
+    const std::string mass = "Ma\xC3\x9F \"1\"";
+    EXPECT_EQ(reader({"dump", folder / "0001.xls"}),
+              "sheet Messwerte\n"
+              "A1 s [Teil \"A\" \xC3\x98 20] bold\n"
+              "B2 n 5\n" +
+                  dump_row(3, "5|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|" + mass) +
+                  dump_row(4, "5|0|0|0.004|0.01|0|0.004|0|0|0|0|0|" + mass) +
+                  dump_row(5, "5|2|40|40.063|0.05|-0.05|0.063|0.013|0|0|0|0|" + mass) +
+                  "sheet Auswertung\n"
+                  "A1 f [=Messwerte!B2+1]\n"
+                  "B1 s [fest]\n");
+    EXPECT_EQ(reader({"parts", folder / "vorlage.xlsx", folder / "0001.xls"}), "changed xl/worksheets/sheet1.xml\n");
+}
+
+}  // namespace
+}  // namespace tabulix

@@ -1,0 +1,300 @@
+// End-to-end tests of tabxml: the built program on small protocols in a
+// temporary folder, its XML file, copies and standard output compared whole;
+// the documents are also given to a real XML parser (xmllint) where there is one.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "support/testsupport.h"
+
+namespace tabulix {
+namespace {
+
+using test::crlf;
+using test::read_file;
+using test::run_tool;
+using test::temp_folder;
+using test::write_file;
+
+using names = std::vector<std::string>;
+
+// Header texts with markup characters, a form feed, the sharp s and an
+// apostrophe; element texts with a control character and a byte that
+// Windows-1252 leaves undefined (0x9D, the diameter sign of code page 850).
+// Columns:         1         2         3         4         5         6         7         8         9        10        11
+//         1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012
+const std::string protocol_text = crlf(
+    "Messprotokoll A & B <1>\f\n"                                                                                          // 1
+    "\n"                                                                                                                   // 2
+    "Pr\xFC" "fer: \"Ma\xDF\" it's\n"                                                                                      // 3
+    "   5 Kreis                                                                  Ma\xDF\x01 \x9D" "20\n"                   // 4
+    "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n"  // 5
+    "     Rund      0.000                  0.010            0.000          0.004           0.004\n"                        // 6
+    "  -2 Y        40.000                  0.050           -0.050         40.063           0.063                0.013\n"  // 7
+    "Zwischentext\n"                                                                                                       // 8
+    "     Bezug                                1                2         40.500\n"                                        // 9
+    "     Bezug                                2                3         0.0125\n"                                        // 10
+    "   6 Winkl                                                                  Fase 45\xB0 au\xDF" "en\n"                // 11
+    "  10 W      45\xB0" "00'00                0\xB0" "10'00         -0\xB0" "10'00       45\xB0" "04'30         0\xB0"
+    "04'30              0\xB0" "00'00\n"                                                                                   // 12
+    "Ende\n");                                                                                                             // 13
+
+// A dataline of the fields given as one text, separated by '|'.
+std::string dataline(std::string_view fields, int count)
+{
+    // number, measurement, nominal, value, up_tol, low_tol, diff, out_tol,
+    // element1, spannweite1, element2, spannweite2, mass_named
+    static const char* const tags[] = {"number",   "measurement", "nominal",     "value",    "up_tol",
+                                       "low_tol",  "diff",        "out_tol",     "element1", "spannweite1",
+                                       "element2", "spannweite2", "mass_named"};
+    std::string out = "    <dataline>\n";
+    std::size_t start = 0;
+    for (const char* tag : tags) {
+        const std::size_t end = std::min(fields.find('|', start), fields.size());
+        out += std::string("       <") + tag + ">" + std::string(fields.substr(start, end - start)) + "</" + tag + ">\n";
+        start = end + 1;
+    }
+    out += "       <count>" + std::to_string(count) + "</count>\n    </dataline>\n";
+    return out;
+}
+
+// The XML file tabxml writes for protocol_text in `folder`.
+std::string document(const std::string& folder, int header_lines, bool unnumbered, const std::string& number = "0001")
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+                      "    <work_path>" + folder + "</work_path>\n"
+                      "    <work_file>" + number + ".xml</work_file>\n"
+                      "    <header>\n";
+    bool open = true;
+    auto close = [&] {
+        if (open)
+            xml += "    </header>\n";
+        open = false;
+    };
+    if (header_lines == 0)
+        close();
+    int count = 0;
+    auto line = [&](int counter, const char* header_text, const char* row_fields, bool row_wanted = true) {
+        if (header_text && counter <= header_lines)
+            xml += "      <header_line" + std::to_string(counter) + ">" + header_text + "</header_line" +
+                   std::to_string(counter) + ">\n";
+        if (row_fields && row_wanted)
+            xml += dataline(row_fields, ++count);
+        if (counter == header_lines)
+            close();
+    };
+    const char* mass = "Ma&#223; &#157;20";
+    line(1, "Messprotokoll A &amp; B &lt;1&gt;", nullptr);
+    line(2, "", nullptr);
+    line(3, "Pr\xFC" "fer: &quot;Ma&#223;&quot; it&apos;s", nullptr);
+    line(4, nullptr, nullptr);
+    line(5, nullptr, (std::string("5|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|") + mass).c_str());
+    line(6, nullptr, (std::string("5|0|0|0.004|0.01|0|0.004|0|0|0|0|0|") + mass).c_str(), unnumbered);
+    line(7, nullptr, nullptr);
+    line(8, "Zwischentext", nullptr);
+    line(9, nullptr, nullptr);
+    line(10, nullptr, nullptr);
+    line(11, nullptr, nullptr);
+    line(12, nullptr, "6|10|45|45.075|0.1666667|-0.1666667|0.075|0|1|40.5|2|0.0125|Fase 45\xB0 au&#223;en");
+    line(13, "Ende", nullptr);
+    close();
+    xml += "  </protokoll>\n</tabxml>\n";
+    return crlf(xml);
+}
+
+// Runs tabxml on `protocol` stored as p.txt in a fresh folder.
+struct conversion {
+    temp_folder folder;
+    test::run_result run;
+
+    conversion(const std::string& protocol, const std::vector<std::string>& more_arguments)
+    {
+        write_file(folder / "p.txt", protocol);
+        std::vector<std::string> arguments = {folder.path(), "p.txt"};
+        arguments.insert(arguments.end(), more_arguments.begin(), more_arguments.end());
+        run = run_tool("tabxml", arguments);
+    }
+};
+
+// xmllint's verdict on a file: empty when it parses, else its messages.
+// Without xmllint (or under Windows) nothing is checked.
+std::string xml_parser_errors(const std::string& path)
+{
+    if (platform::is_windows || !platform::file_exists("/usr/bin/xmllint"))
+        return "";
+    temp_folder io;
+    platform::process_request request;
+    request.arguments = {"/usr/bin/xmllint", "--noout", path};
+    request.stdout_file = io / "out";
+    request.stderr_file = io / "err";
+    const int code = platform::run_and_wait(request);
+    return code == 0 ? "" : "exit code " + std::to_string(code) + ": " + read_file(io / "err");
+}
+
+TEST(Tabxml, DocumentCopiesAndProtocolNumber)
+{
+    struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int header_lines;
+        bool unnumbered;
+    } const cases[] = {
+        {"header lines and flag", {"21", "0"}, 21, false},
+        {"folder and file only: 21 header lines, no unnumbered rows", {}, 21, false},
+        {"no header lines: the header element is empty", {"0", "1"}, 0, true},
+        {"header closed after line 3", {"3"}, 3, false},
+        {"header closed after the dataline of line 5", {"5", "0"}, 5, false},
+        {"header closed after a line of another kind", {"9", "1"}, 9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conversion r(protocol_text, c.arguments);
+        const std::string expected = document(r.folder.path(), c.header_lines, c.unnumbered);
+        EXPECT_EQ(r.run.exit_code, 0);
+        EXPECT_EQ(r.run.err, "");
+        EXPECT_EQ(r.run.out, "0001");
+        EXPECT_EQ(r.folder.files(), (names{"0001.txt", "0001.xml", "p.txt", "tabxml.xml"}));
+        EXPECT_EQ(read_file(r.folder / "tabxml.xml"), expected);
+        EXPECT_EQ(read_file(r.folder / "0001.xml"), expected);
+        EXPECT_EQ(read_file(r.folder / "0001.txt"), protocol_text);
+        EXPECT_EQ(xml_parser_errors(r.folder / "tabxml.xml"), "");
+    }
+}
+
+TEST(Tabxml, HeaderClosedOnceAroundTheLastHeaderLine)
+{
+    std::string lines;
+    std::string expected_header;
+    for (int i = 1; i <= 20; ++i) {
+        lines += "Zeile " + std::to_string(i) + "\n";
+        expected_header += "      <header_line" + std::to_string(i) + ">Zeile " + std::to_string(i) + "</header_line" +
+                           std::to_string(i) + ">\n";
+    }
+    const std::string measurement =
+        "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n";
+    const std::string row = dataline("0|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|", 1);
+
+    // A measurement line at line 21: its dataline, then the header's end.
+    conversion at_21(crlf(lines + measurement + "Nachtext\n"), {"21", "0"});
+    EXPECT_EQ(read_file(at_21.folder / "tabxml.xml"),
+              crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+                   "    <work_path>" + at_21.folder.path() + "</work_path>\n"
+                   "    <work_file>0000.xml</work_file>\n"
+                   "    <header>\n" + expected_header + row + "    </header>\n"
+                   "  </protokoll>\n</tabxml>\n"));
+
+    // A protocol shorter than the header: the header ends after its last line.
+    conversion short_one(crlf("Kopf\n" + measurement + "\nText"), {"21", "0"});
+    EXPECT_EQ(short_one.run.out, "0000");
+    EXPECT_EQ(read_file(short_one.folder / "tabxml.xml"),
+              crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+                   "    <work_path>" + short_one.folder.path() + "</work_path>\n"
+                   "    <work_file>0000.xml</work_file>\n"
+                   "    <header>\n"
+                   "      <header_line1>Kopf</header_line1>\n" + row +
+                   "      <header_line3></header_line3>\n"
+                   "      <header_line4>Text</header_line4>\n"
+                   "    </header>\n"
+                   "  </protokoll>\n</tabxml>\n"));
+}
+
+TEST(Tabxml, ProtocolWithoutMeasurementLinesGivesAnEmptyNumber)
+{
+    conversion r(crlf("Kopf\n   3 Kreis\n"), {"0", "0"});
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.run.out, "");
+    EXPECT_EQ(r.folder.files(), (names{".txt", ".xml", "p.txt", "tabxml.xml"}));
+    EXPECT_EQ(read_file(r.folder / "tabxml.xml"),
+              crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+                   "    <work_path>" + r.folder.path() + "</work_path>\n"
+                   "    <work_file>.xml</work_file>\n"
+                   "    <header>\n    </header>\n"
+                   "  </protokoll>\n</tabxml>\n"));
+}
+
+// A folder name with a markup character still gives a well-formed document.
+TEST(Tabxml, FolderWithMarkupCharacters)
+{
+    temp_folder parent;
+    const std::string folder = parent / "R&D";
+    std::filesystem::create_directory(folder);
+    const std::string folder_arg = folder + platform::path_separator;
+    write_file(folder_arg + "p.txt", protocol_text);
+    const auto run = run_tool("tabxml", {folder_arg, "p.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string xml = read_file(folder_arg + "tabxml.xml");
+    EXPECT_NE(xml.find("<work_path>" + (parent / "R&amp;D") + platform::path_separator + "</work_path>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml_parser_errors(folder_arg + "tabxml.xml"), "");
+}
+
+TEST(Tabxml, BundledExampleIsAWellFormedDocument)
+{
+    temp_folder folder;
+    write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+    ASSERT_FALSE(read_file(folder / "protocol.txt").empty());
+    const auto run = run_tool("tabxml", {folder.path(), "protocol.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.size(), 4u);
+    const std::string xml = read_file(folder / "tabxml.xml");
+    EXPECT_EQ(std::count(xml.begin(), xml.end(), '\n'), std::count(xml.begin(), xml.end(), '\r'));
+    EXPECT_EQ(xml_parser_errors(folder / "tabxml.xml"), "");
+    EXPECT_EQ(read_file(folder / (run.out + ".xml")), xml);
+}
+
+TEST(Tabxml, OtherArgumentCountsUseTheDefaultFolderAndFile)
+{
+    temp_folder given;
+    temp_folder working;
+    write_file(working / "nummer.txt", protocol_text);
+    const auto run = run_tool("tabxml", {given.path()}, working.path());
+    EXPECT_EQ(given.files(), names{});
+    if (platform::is_windows) {
+        // C:\lcc\projects\ does not exist here.
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("C:\\lcc\\projects\\nummer.txt"), std::string::npos) << run.err;
+    } else {
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, "0001");
+        EXPECT_EQ(read_file(working / "tabxml.xml"), document("./", 21, false));
+    }
+}
+
+TEST(Tabxml, FailuresLeaveNoOutput)
+{
+    struct {
+        const char* name;
+        const char* protocol_name;  // written with the protocol when not empty
+        const char* folder_name;    // a folder made beside it when not empty
+        const char* named_file;     // the file the message names
+    } const cases[] = {
+        {"missing protocol", "", "", "p.txt"},
+        {"protocol is a folder", "", "p.txt", "p.txt"},
+        {"document cannot be created", "p.txt", "tabxml.xml", "tabxml.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder folder;
+        if (*c.protocol_name)
+            write_file(folder / c.protocol_name, protocol_text);
+        if (*c.folder_name)
+            std::filesystem::create_directory(folder / c.folder_name);
+        const names before = folder.files();
+        const auto run = run_tool("tabxml", {folder.path(), "p.txt", "21", "0"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(folder / c.named_file), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(folder.files(), before);
+    }
+}
+
+}  // namespace
+}  // namespace tabulix

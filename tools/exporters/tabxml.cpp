@@ -1,0 +1,163 @@
+// tabxml: a protocol printout as an XML document.
+//
+//   tabxml <folder> <protocol file> [<header lines> [<write unnumbered rows>]]
+//
+// Writes "tabxml.xml" in the folder (the folder and number, the protocol's
+// first lines as header elements, one <dataline> per measurement), copies the
+// protocol to <number>.txt and the document to <number>.xml there, and prints
+// the protocol number.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/encoders.h"
+#include "protocol/exporter.h"
+#include "protocol/row_writers.h"
+#include "protocol/walk.h"
+
+namespace {
+
+using namespace tabulix;
+
+// The file carries the protocol's bytes as they are, so it names their code page.
+const char* const document_start = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n";
+
+// Control characters other than the tab cannot stand in an XML 1.0 document:
+// they are left out.
+std::string without_controls(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+            out += c;
+    return out;
+}
+
+// The five bytes that Windows-1252 leaves undefined are written as references
+// to the characters Windows reads them as (the controls of the same number),
+// since a reader that decodes the declared code page rejects the bytes.
+std::string with_undefined_bytes_as_references(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            out += "&#" + std::to_string(b) + ";";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A text from the protocol as element content.
+std::string protocol_text(std::string_view text)
+{
+    std::string escaped;
+    xml_escape(escaped, without_controls(text));
+    return with_undefined_bytes_as_references(escaped);
+}
+
+// The folder as element content: markup characters as entities, so that a
+// folder such as "R&D" still gives a well-formed document.
+std::string folder_text(std::string_view folder)
+{
+    std::string out;
+    for (char c : without_controls(folder)) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return with_undefined_bytes_as_references(out);
+}
+
+int fail(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "tabxml: %s %s\n", what, path.c_str());
+    return 1;
+}
+
+int convert(const exporter_arguments& args)
+{
+    const std::string protocol_path = args.folder + args.protocol_file;
+    const std::string document_path = args.folder + "tabxml.xml";
+
+    platform::text_reader protocol;
+    if (!protocol.open(protocol_path))
+        return fail("cannot read the protocol", protocol_path);
+    std::string number;
+    protocol_number(number, protocol_path);
+
+    platform::text_writer document;
+    if (!document.open(document_path, platform::write_mode::replace_on_commit))
+        return fail("cannot create the XML file", document_path);
+
+    std::string text = document_start;
+    text += "    <work_path>" + folder_text(args.folder) + "</work_path>\n";
+    text += "    <work_file>" + number + ".xml</work_file>\n";
+    text += "    <header>\n";
+    document.write(text);
+    bool header_open = true;
+    auto close_header = [&] {
+        if (header_open)
+            document.write("    </header>\n");
+        header_open = false;
+    };
+    if (args.header_lines == 0)
+        close_header();
+
+    walk_settings settings;
+    settings.header_lines = args.header_lines;
+    settings.write_unnumbered_rows = args.write_unnumbered_rows;
+    settings.separator = decimal_point;
+    settings.header_line = [&](long long counter, std::string_view line) {
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        const std::string tag = "header_line" + std::to_string(counter);
+        document.write("      <" + tag + ">" + protocol_text(line) + "</" + tag + ">\n");
+    };
+    settings.element_text = [](std::string& element) { element = protocol_text(element); };
+    int count = 0;
+    settings.row = [&](const protocol_row& row, const row_texts& texts) {
+        count = write_xml_dataline(document, row, texts, count);
+    };
+    settings.line_handled = [&](long long counter) {
+        if (counter == args.header_lines)
+            close_header();
+    };
+    walk_protocol(protocol, settings);
+    if (protocol.failed()) {
+        document.discard();
+        return fail("cannot read the protocol", protocol_path);
+    }
+    protocol.close();
+    close_header();
+    document.write("  </protokoll>\n</tabxml>\n");
+    if (!document.commit())
+        return fail("cannot write the XML file", document_path);
+
+    const std::string protocol_copy = args.folder + number + ".txt";
+    const std::string document_copy = args.folder + number + ".xml";
+    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
+    const bool document_copied = platform::copy_file_binary(document_path, document_copy);
+    std::fputs(number.c_str(), stdout);
+    if (!protocol_copied)
+        return fail("cannot write the copy", protocol_copy);
+    if (!document_copied)
+        return fail("cannot write the copy", document_copy);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tabulix::platform::set_arguments(argc, argv);
+    return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
+}

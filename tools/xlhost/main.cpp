@@ -1,0 +1,30 @@
+// xlhost SCRIPT: runs a workbook script of tabxlsnew or tabxlsadd and writes
+// the workbook it saves. Any failure: one line on standard error, exit code 1.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "xlhost/host.h"
+#include "xlhost/script.h"
+
+int main(int argc, char** argv)
+{
+    tabulix::platform::set_arguments(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: xlhost SCRIPT\n", stderr);
+        return 1;
+    }
+    const std::string path = argv[1];
+    std::vector<tabulix::xlhost::statement> script;
+    std::string error;
+    if (!tabulix::xlhost::read_script(path, script, error)) {
+        std::fprintf(stderr, "xlhost: %s\n", error.c_str());
+        return 1;
+    }
+    if (!tabulix::xlhost::run_script(script, error)) {
+        std::fprintf(stderr, "xlhost: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
