@@ -24,9 +24,24 @@ struct main_dialog {
     dialog_choices choices;
 };
 
+// Centres a modal dialog over its owner, or over the screen's work area when
+// it has none, as a modal dialog is expected to open.
+void centre(HWND dialog) {
+    RECT area;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!owner || !GetWindowRect(owner, &area)) SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT own;
+    GetWindowRect(dialog, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const int x = area.left + (area.right - area.left - width) / 2;
+    const int y = area.top + (area.bottom - area.top - height) / 2;
+    SetWindowPos(dialog, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        centre(dialog);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(w_param) == IDOK || LOWORD(w_param) == IDCANCEL) {
@@ -49,6 +64,7 @@ void initialise(HWND dialog, main_dialog& state) {
     }
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.icon));
     SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(state.icon));
+    centre(dialog);
     if (const char* close_after = std::getenv(close_after_variable)) {
         const int milliseconds = std::atoi(close_after);
         if (milliseconds > 0) SetTimer(dialog, close_timer, static_cast<UINT>(milliseconds), nullptr);

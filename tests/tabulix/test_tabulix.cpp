@@ -57,7 +57,9 @@ TEST(Launcher, StartedProgramReceivesAllItsArguments)
     const auto starts = starts_recorded(folder);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments, (std::vector<std::string>{"a", "b c"}));
-    if (platform::is_windows) EXPECT_EQ(starts[0].command_line, recorder + " a \"b c\"");
+    if (platform::is_windows) {
+        EXPECT_EQ(starts[0].command_line, recorder + " a \"b c\"");
+    }
 }
 
 TEST(Launcher, NumberedCommandNamesTheNumberedFileInTheFolderArgument)
