@@ -54,6 +54,15 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
+bool copy_permissions(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (from.empty() || ::stat(from.c_str(), &st) != 0) return false;
+    // The owner can only be kept by a privileged process; elsewhere it stays.
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0) {
+    }
+    return ::chmod(to.c_str(), st.st_mode & 07777) == 0;
+}
+
 bool file_exists(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

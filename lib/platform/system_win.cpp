@@ -56,6 +56,11 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
 
+bool copy_permissions(const std::string& from, const std::string& to) {
+    return GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES &&
+           GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool file_exists(const std::string& path) {
     if (path.empty()) return false;
     DWORD attr = GetFileAttributesA(path.c_str());

@@ -1,0 +1,84 @@
+#include "protocol/number_text.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace tabulix {
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double power_of_ten(int n)
+{
+    if (n < 1)
+        return 1.0;
+    if (n < static_cast<int>(std::size(exact_powers)))
+        return exact_powers[n];
+    return std::pow(10.0, n);
+}
+
+}  // namespace
+
+double round_decimals(double x, int n)
+{
+    const double p = power_of_ten(n);
+    const double s = x < 0 ? -1.0 : 1.0;
+    const double y = p * std::fabs(x);
+    if (!std::isfinite(y))
+        return x;
+    double w = std::floor(y);
+    if (y - w >= 0.5)
+        w += 1.0;
+    return s * w / p;
+}
+
+void format_decimal(std::string& dest, double x, char separator)
+{
+    if (std::isnan(x))
+        x = 0.0;
+    else if (std::isinf(x))
+        x = x < 0 ? -DBL_MAX : DBL_MAX;
+
+    // Room for the 309 digits of the largest double, a sign, the separator
+    // and seven decimals.
+    char text[352];
+    char* out = text;
+    const bool negative = x < 0;
+    const double b = round_decimals(std::fabs(x), 7);
+    const double i = std::floor(b);
+    if (negative)
+        *out++ = '-';
+    if (i < 18446744073709551616.0) {  // 2^64
+        out = std::to_chars(out, text + sizeof text, static_cast<unsigned long long>(i)).ptr;
+    } else {
+        const int n = std::snprintf(out, static_cast<std::size_t>(text + sizeof text - out), "%.0f", i);
+        out += n > 0 ? n : 0;
+    }
+
+    // Each digit is taken from the remaining fraction, which is rounded
+    // again to the decimals still available, so that representation errors
+    // never show: 10.012 gives "10,012", not "10,0119999".
+    double f = round_decimals(b - i, 7);
+    if (f > 0) {
+        *out++ = separator;
+        for (int k = 1; k <= 7; ++k) {
+            const double t = f * 10.0;
+            double digit = std::floor(t);
+            if (digit > 9.0)
+                digit = 9.0;
+            *out++ = static_cast<char>('0' + static_cast<int>(digit));
+            f = round_decimals(t - digit, 7 - k);
+            if (f <= 0)
+                break;
+        }
+    }
+    dest.assign(text, static_cast<std::size_t>(out - text));
+}
+
+}  // namespace tabulix

@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "protocol/tokens.h"
+
+namespace tabulix {
+namespace {
+
+// Path cases are written with backslashes; on a platform whose separator is a
+// slash they run with slashes in their place.
+std::string native(std::string_view path)
+{
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\')
+            c = platform::path_separator;
+    }
+    return out;
+}
+
+TEST(Find, SearchesFromTheStartPositionOn)
+{
+    struct {
+        std::string_view text;
+        int start, quote, blank, nonblank;
+    } const cases[] = {
+        {"ab \"c d\"", 1, 4, 3, 1},
+        {"ab \"c d\"", 5, 8, 6, 5},
+        {"  \t x", 1, 0, 1, 5},
+        {"  \t x", 3, 0, 3, 5},
+        {"a\tb", 1, 0, 2, 1},
+        {"abc", 4, 0, 0, 0},   // beyond the end
+        {"abc", 0, 0, 0, 1},   // below 1 counts as 1
+        {"", 1, 0, 0, 0},
+        {"   ", 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "' from " << c.start);
+        EXPECT_EQ(find_quote(c.text, c.start), c.quote);
+        EXPECT_EQ(find_blank(c.text, c.start), c.blank);
+        EXPECT_EQ(find_nonblank(c.text, c.start), c.nonblank);
+    }
+}
+
+TEST(SplitFirstToken, GivesTokenAndRest)
+{
+    struct {
+        std::string_view text, token, rest;
+    } const cases[] = {
+        {"\"C:\\Program Files\\x.exe\" -a  b", "C:\\Program Files\\x.exe", "-a  b"},
+        {"prog", "prog", ""},
+        {"\"unterminated text", "unterminated text", ""},
+        {"\"a b\"c d", "a b", "c d"},          // no blank needed after the closing quote
+        {"ab\"c d", "ab\"c", "d"},             // a quote inside an unquoted token
+        {"a\t \tb  c ", "a", "b  c "},          // tabs are blanks; the rest keeps its end
+        {"\"\" x", "", "x"},                    // an empty quoted token
+        {"x   ", "x", ""},                      // trailing blanks are no rest
+        {"\"x\"   ", "x", ""},
+        {"", "", ""},
+        {"   ", "   ", ""},                    // all blank: the whole text is the token
+        {"  ab c", "ab", "c"},                  // leading blanks before an unquoted token
+        {"  \"a b\" c", "a b", "c"},            // and before a quoted one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
+        std::string token = "old", rest = "old";
+        EXPECT_EQ(split_first_token(token, rest, c.text), !c.rest.empty());
+        EXPECT_EQ(token, c.token);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+TEST(SplitFirstToken, RestMayBeSplitInPlace)
+{
+    std::string token;
+    std::string rest = "one \"two three\" four";
+    std::vector<std::string> tokens;
+    bool more = true;
+    while (more) {
+        more = split_first_token(token, rest, rest);
+        tokens.push_back(token);
+    }
+    EXPECT_EQ(tokens, (std::vector<std::string>{"one", "two three", "four"}));
+}
+
+struct argument_case {
+    int n;
+    std::string_view token;
+    int count;
+};
+
+TEST(CommandLineArgument, CountsArgumentsUpToIndexPlusOne)
+{
+    // Arguments a, b and c after the program.
+    const argument_case cases[] = {
+        {0, "prog", 1}, {1, "a", 2}, {2, "b", 3}, {3, "c", 3}, {4, "", 3}, {9, "", 3}, {-1, "", 0},
+    };
+    const std::vector<std::string> vector = {"prog", "a", "b", "c"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << c.n);
+        std::string text_token = "old", vector_token = "old";
+        EXPECT_EQ(command_line_text_argument("prog a  b\tc ", c.n, text_token), c.count);
+        EXPECT_EQ(text_token, c.token);
+        EXPECT_EQ(argument_vector_argument(vector, c.n, vector_token), c.count);
+        EXPECT_EQ(vector_token, c.token);
+    }
+}
+
+TEST(CommandLineArgument, TellsExactArgumentCounts)
+{
+    // command_line_argument(n + 1) == n means: exactly n arguments.
+    struct {
+        std::string_view line;
+        std::vector<std::string> vector;
+        int arguments;
+    } const cases[] = {
+        {"prog", {"prog"}, 0},
+        {"\"C:\\my tools\\prog.exe\"", {"C:\\my tools\\prog.exe"}, 0},
+        {"prog \"C:\\my data\\x.txt\"", {"prog", "C:\\my data\\x.txt"}, 1},
+        {"prog \"\"", {"prog", ""}, 1},   // an empty argument counts
+        {"prog a 2", {"prog", "a", "2"}, 2},
+        {"prog a 2 x", {"prog", "a", "2", "x"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.line << "'");
+        std::string token;
+        for (int n = 0; n <= 4; ++n) {
+            EXPECT_EQ(command_line_text_argument(c.line, n + 1, token) == n, c.arguments == n) << n;
+            EXPECT_EQ(argument_vector_argument(c.vector, n + 1, token) == n, c.arguments == n) << n;
+        }
+        EXPECT_EQ(command_line_text_argument(c.line, 1, token), std::min(c.arguments, 2));
+        EXPECT_EQ(token, c.arguments > 0 ? c.vector[1] : "");
+    }
+}
+
+TEST(CommandLineArgument, EmptyArgumentVector)
+{
+    std::string token = "old";
+    EXPECT_EQ(argument_vector_argument({}, 0, token), 0);
+    EXPECT_EQ(token, "");
+}
+
+TEST(QuoteIfBlank, QuotesTextsWithABlank)
+{
+    struct {
+        std::string_view text, result;
+        int blank;
+    } const cases[] = {
+        {"a b", "\"a b\"", 2},
+        {"ab", "ab", 0},
+        {"a\tb", "\"a\tb\"", 2},
+        {"", "", 0},
+        {"C:\\Program Files\\x", "\"C:\\Program Files\\x\"", 11},
+    };
+    for (const auto& c : cases) {
+        std::string dest = "old";
+        EXPECT_EQ(quote_if_blank(dest, c.text), c.blank) << c.text;
+        EXPECT_EQ(dest, c.result);
+    }
+}
+
+TEST(PathParts, CutAtTheLastSeparatorAndTheLastPoint)
+{
+    struct {
+        std::string_view path, folder, file_name, stem, extension;
+    } const cases[] = {
+        {"C:\\bin\\nummer.txt", "C:\\bin", "nummer.txt", "C:\\bin\\nummer", ".txt"},
+        {"C:\\out\\", "C:\\out", "", "C:\\out\\", ""},
+        {"file.txt", "", "file.txt", "file", ".txt"},
+        {".htm", "", ".htm", "", ".htm"},
+        {"name.", "", "name.", "name.", ""},
+        {"name", "", "name", "name", ""},
+        {"a.b.c", "", "a.b.c", "a.b", ".c"},
+        {"C:\\a.b\\file", "C:\\a.b", "file", "C:\\a", ".b\\file"},  // only the last point counts
+        {"\\", "", "", "\\", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = native(c.path);
+        SCOPED_TRACE(path);
+        std::string dest = "old";
+        path_folder(dest, path);
+        EXPECT_EQ(dest, native(c.folder));
+        path_file_name(dest, path);
+        EXPECT_EQ(dest, native(c.file_name));
+        path_stem(dest, path);
+        EXPECT_EQ(dest, native(c.stem));
+        path_extension(dest, path);
+        EXPECT_EQ(dest, native(c.extension));
+    }
+}
+
+TEST(PathParts, OnlyThePlatformSeparatorSeparates)
+{
+    const std::string other = platform::path_separator == '\\' ? "C:/bin/x.txt" : "C:\\bin\\x.txt";
+    std::string dest;
+    path_folder(dest, other);
+    EXPECT_EQ(dest, "");
+    path_file_name(dest, other);
+    EXPECT_EQ(dest, other);
+}
+
+TEST(TakeLeadingNumber, RemovesAnAllDigitTokenWithTextBehindIt)
+{
+    struct {
+        std::string_view text;
+        int value;
+        std::string_view left;
+    } const cases[] = {
+        {"0012 conv.exe x", 12, "conv.exe x"},
+        {"12", 0, "12"},                       // nothing behind it
+        {"12   ", 0, "12   "},
+        {"1a conv.exe", 0, "1a conv.exe"},
+        {"0 conv.exe", 0, "conv.exe"},         // a zero token is removed too
+        {"000 x", 0, "x"},
+        {"\"\" 7 prog", 7, "prog"},           // an empty quoted token is dropped
+        {"\"\" prog x", 0, "prog x"},
+        {"\"12\" prog", 12, "prog"},
+        {"-3 prog", 0, "-3 prog"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
+        std::string text(c.text);
+        EXPECT_EQ(take_leading_number(text), c.value);
+        EXPECT_EQ(text, c.left);
+    }
+}
+
+}  // namespace
+}  // namespace tabulix
