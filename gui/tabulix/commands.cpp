@@ -67,6 +67,7 @@ command_host current_command_host() {
     command_host host;
     host.windows = platform::is_windows;
     host.comspec = platform::environment("COMSPEC");
+    if (host.comspec.empty()) host.comspec = "cmd.exe";  // the interpreter to use when COMSPEC is unset
     host.editor = platform::environment("VISUAL");
     if (host.editor.empty()) host.editor = platform::environment("EDITOR");
     if (host.editor.empty()) host.editor = "vi";

@@ -45,10 +45,11 @@ struct dialog_command {
 // What the command lines take from the running system.
 struct command_host {
     bool windows = false;  // the Windows command lines; else the Linux forms
-    std::string comspec;   // the command interpreter (COMSPEC); Windows
+    std::string comspec;   // the command interpreter: COMSPEC, cmd.exe when unset; Windows
     std::string editor;    // the settings editor; Linux
 };
-// The host of this program: the platform, COMSPEC, and $VISUAL, else $EDITOR, else "vi".
+// The host of this program: the platform, the command interpreter, and the
+// editor: $VISUAL, else $EDITOR, else "vi".
 command_host current_command_host();
 
 // The command that button `id` starts with these choices; none for an id that

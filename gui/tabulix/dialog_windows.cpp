@@ -55,11 +55,12 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPAR
 
 void initialise(HWND dialog, main_dialog& state) {
     state.choices = dialog_choices{};
-    char entry[256];
-    if (LoadStringA(state.instance, IDS_ABOUTBOX, entry, sizeof entry) > 0) {
+    // The entry is read as the resource holds it (UTF-16), whatever the ANSI code page.
+    wchar_t entry[256];
+    if (LoadStringW(state.instance, IDS_ABOUTBOX, entry, static_cast<int>(sizeof entry / sizeof entry[0])) > 0) {
         if (HMENU menu = GetSystemMenu(dialog, FALSE)) {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuA(menu, MF_STRING, IDM_ABOUTBOX, entry);
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, entry);
         }
     }
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(state.icon));

@@ -98,18 +98,24 @@ TEST(DialogCommands, EveryListedButtonHasACommandAndNothingElseHasOne)
     EXPECT_FALSE(command_for_button(IDOK, {}, windows_host));
 }
 
-TEST(DialogCommands, TheSettingsEditorComesFromVisualThenEditorThenVi)
+TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
 {
-    const std::string visual = platform::environment("VISUAL"), editor = platform::environment("EDITOR");
+    const std::string visual = platform::environment("VISUAL"), editor = platform::environment("EDITOR"),
+                      comspec = platform::environment("COMSPEC");
     platform::set_environment("VISUAL", "");
     platform::set_environment("EDITOR", "");
+    platform::set_environment("COMSPEC", "");
     EXPECT_EQ(current_command_host().editor, "vi");
+    EXPECT_EQ(current_command_host().comspec, "cmd.exe");
     platform::set_environment("EDITOR", "nano");
+    platform::set_environment("COMSPEC", "D:\\cmd.exe");
     EXPECT_EQ(current_command_host().editor, "nano");
+    EXPECT_EQ(current_command_host().comspec, "D:\\cmd.exe");
     platform::set_environment("VISUAL", "emacs -nw");
     EXPECT_EQ(current_command_host().editor, "emacs -nw");
     platform::set_environment("VISUAL", visual);
     platform::set_environment("EDITOR", editor);
+    platform::set_environment("COMSPEC", comspec);
     EXPECT_EQ(current_command_host().windows, platform::is_windows);
 }
 
