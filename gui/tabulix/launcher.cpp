@@ -22,7 +22,9 @@ std::string extension_of_file_name(std::string_view path) {
     return extension;
 }
 
-// The numbered file `number` + `extension` in the folder of `argument`.
+// The numbered file `number` + `extension` in the folder of `argument`. An
+// argument without any separator lies in the current folder, so the numbered
+// file goes there too (not to the root, which a lone separator would name).
 std::string numbered_path(std::string_view argument, const std::string& number, const std::string& extension) {
     if (argument.find(platform::path_separator) == std::string_view::npos) return number + extension;
     std::string folder;
