@@ -111,11 +111,14 @@ int split_settings_line(std::string& key, std::string& number_text, std::string&
     return value;
 }
 
-bool open_settings_file(platform::text_reader& reader, std::string_view folder, std::string_view file_name)
+std::string open_settings_file(platform::text_reader& reader, std::string_view folder, std::string_view file_name)
 {
     const std::string name(file_name);
-    return reader.open(std::string(folder) + name) || reader.open(name) ||
-           reader.open(command_line_program_folder() + name);
+    for (const std::string& path : {std::string(folder) + name, name, command_line_program_folder() + name}) {
+        if (reader.open(path))
+            return path;
+    }
+    return {};
 }
 
 bool apply_table_setting(table_settings& settings, std::string_view line,
@@ -157,7 +160,7 @@ int read_settings(table_settings& settings, std::string_view input_folder)
 {
     clear_layout(settings);
     platform::text_reader reader;
-    if (!open_settings_file(reader, input_folder, settings_file_name)) {
+    if (open_settings_file(reader, input_folder, settings_file_name).empty()) {
         // Without a file: number to mass_named (the keys after count) in
         // columns 1 to 13, without header texts.
         constexpr int default_columns = 13;

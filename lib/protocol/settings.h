@@ -70,8 +70,8 @@ int split_settings_line(std::string& key, std::string& number_text, std::string&
 // Opens the first of these that opens for reading: folder + file_name (joined
 // directly; the folder ends with its separator), file_name in the current
 // folder, file_name in the program's folder as the command line names it.
-// Returns false when none opens.
-bool open_settings_file(platform::text_reader& reader, std::string_view folder, std::string_view file_name);
+// Returns the path of the file opened, empty when none opens.
+std::string open_settings_file(platform::text_reader& reader, std::string_view folder, std::string_view file_name);
 
 // Applies one settings line to the layout when its key is "row_header", one of
 // the column keys or one of the search keys Search_01 to Search_10; a column or

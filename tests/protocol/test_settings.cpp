@@ -263,8 +263,8 @@ TEST(OpenSettingsFile, FolderIsJoinedDirectly)
     platform::text_reader reader;
     std::string folder = dir.path();
     folder.pop_back();  // without its separator the joined name does not exist
-    EXPECT_FALSE(open_settings_file(reader, folder, "tallybook.ini"));
-    EXPECT_TRUE(open_settings_file(reader, dir.path(), "tallybook.ini"));
+    EXPECT_EQ(open_settings_file(reader, folder, "tallybook.ini"), "");
+    EXPECT_EQ(open_settings_file(reader, dir.path(), "tallybook.ini"), dir / "tallybook.ini");
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// headerless folder: switches off the header row in the statistics program's
+// settings folder + "tallybook.ini": every "row_header" line becomes
+// "row_header\t0". The file is read from the folder, the current folder or the
+// program's folder and always written to the folder, through folder + "tabulix_ini".
+#include <cstdio>
+#include <string>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/rewrite.h"
+#include "protocol/settings.h"
+#include "protocol/tokens.h"
+
+int main(int argc, char** argv)
+{
+    using namespace tabulix;
+    platform::set_arguments(argc, argv);
+    std::string folder;
+    if (command_line_argument(1, folder) != 1)  // exactly one argument
+        return 0;
+    platform::text_reader input;
+    const std::string input_path = open_settings_file(input, folder, "tallybook.ini");
+    if (input_path.empty())
+        return 0;
+    const auto switch_off = [](std::string& line) {
+        std::string key, number, text;
+        split_settings_line(key, number, text, line);
+        if (key == "row_header")
+            line = "row_header\t0\n";
+    };
+    std::string message;
+    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tabulix_ini",
+                           folder + "tallybook.ini", switch_off, message)) {
+        std::fprintf(stderr, "headerless: %s\n", message.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// oemfix file: converts a text file in place from the OEM code page 850 to the
+// ANSI code page, through the temporary file fileNEW beside it.
+#include <cstdio>
+#include <string>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/codepage.h"
+#include "protocol/rewrite.h"
+#include "protocol/tokens.h"
+
+int main(int argc, char** argv)
+{
+    using namespace tabulix;
+    platform::set_arguments(argc, argv);
+    std::string file;
+    if (command_line_argument(1, file) != 1)  // exactly one argument
+        return 0;
+    platform::text_reader input;
+    if (!input.open(file)) {
+        std::fprintf(stderr, "oemfix: cannot open %s\n", file.c_str());
+        return 1;
+    }
+    std::string message;
+    const auto convert = [](std::string& piece) { oem_to_ansi(piece, piece); };
+    if (!rewrite_text_file(input, file, 254, file + "NEW", file, convert, message)) {
+        std::fprintf(stderr, "oemfix: %s\n", message.c_str());
+        return 1;
+    }
+    return 0;
+}
