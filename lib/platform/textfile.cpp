@@ -2,6 +2,10 @@
 
 #include "platform/system.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 namespace tabulix::platform {
 
 namespace {
@@ -49,8 +53,19 @@ bool text_reader::read_line(std::string& line, std::size_t max_chars) {
     line.clear();
     if (!file_ || max_chars == 0) return false;
     while (line.size() < max_chars) {
+        if (peek_byte() < 0) break;
+        // Take the plain bytes up to the next line end, CR or Ctrl-Z in one piece.
+        const unsigned char* start = buffer_ + pos_;
+        const std::size_t room = std::min(max_chars - line.size(), len_ - pos_);
+        std::size_t n = room;
+        for (int special : {int{'\n'}, int{'\r'}, ctrl_z}) {
+            if (const void* found = std::memchr(start, special, n))
+                n = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - start);
+        }
+        line.append(reinterpret_cast<const char*>(start), n);
+        pos_ += n;
+        if (n == room) continue;  // piece full, or the buffer needs refilling
         int c = next_byte();
-        if (c < 0) break;
         if (c == ctrl_z) {
             at_end_ = true;
             pos_ = len_ = 0;
@@ -83,6 +98,12 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     }
     file_ = std::fopen(target.c_str(), "wb");
     if (!file_) temp_path_.clear();
+    else {
+        // A large buffer of our own: few system calls for large outputs.
+        constexpr std::size_t buffer_size = 1 << 16;
+        if (!stream_buffer_) stream_buffer_.reset(new char[buffer_size]);
+        std::setvbuf(file_, stream_buffer_.get(), _IOFBF, buffer_size);
+    }
     return file_ != nullptr;
 }
 
@@ -150,9 +171,11 @@ bool copy_file_binary(const std::string& from, const std::string& to) {
         std::fclose(in);
         return false;
     }
-    char chunk[65536];
+    // Large pieces: few system calls for large files.
+    constexpr std::size_t chunk_size = 1 << 20;
+    const std::unique_ptr<char[]> chunk(new char[chunk_size]);
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) out.write_binary(std::string_view(chunk, n));
+    while ((n = std::fread(chunk.get(), 1, chunk_size, in)) > 0) out.write_binary(std::string_view(chunk.get(), n));
     bool ok = !std::ferror(in);
     std::fclose(in);
     if (!ok) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> stream_buffer_;  // outlives file_
     std::string path_;
     std::string temp_path_;
     bool failed_ = false;

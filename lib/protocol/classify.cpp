@@ -105,15 +105,13 @@ int is_range_line(std::string_view line)
 
 line_kind classify_line(std::string_view line)
 {
-    const int measurement = is_measurement_line(line);
-    const int angle = angle_line_form(line);
-    const int element = is_element_line(line);
-    const int range = is_range_line(line);
-    if (measurement == 1 || angle > 0)
+    // The recognisers are pure: the first shape that fits, highest kind
+    // first, decides.
+    if (is_measurement_line(line) == 1 || angle_line_form(line) > 0)
         return line_measurement;
-    if (element == 1)
+    if (is_element_line(line) == 1)
         return line_element;
-    if (range == 1)
+    if (is_range_line(line) == 1)
         return line_range;
     return line_other;
 }

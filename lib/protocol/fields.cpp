@@ -10,7 +10,10 @@ int line_number(std::string_view line)
     return text_to_int(column_view(line, 1, 4));
 }
 
-double field_value(std::string_view line, int a, int b)
+namespace {
+
+// field_value for a line whose angle form (angle_line_form) is known.
+double field_value_in_form(std::string_view line, int a, int b, int form)
 {
     if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
         return 0.0;
@@ -24,10 +27,16 @@ double field_value(std::string_view line, int a, int b)
         }
     }
     const std::string_view token = column_view(line, a + k - 1, b);
-    const int form = angle_line_form(line);
     if (form > 0)
         return parse_angle(token, form - 1);
     return text_to_double(token);
+}
+
+}  // namespace
+
+double field_value(std::string_view line, int a, int b)
+{
+    return field_value_in_form(line, a, b, angle_line_form(line));
 }
 
 double parse_angle(std::string_view token, int seconds_decimals)
@@ -52,14 +61,15 @@ double parse_angle(std::string_view token, int seconds_decimals)
 int read_measurement(std::string_view line, double& nominal, double& up_tol, double& low_tol,
                      double& value, double& diff, double& out_tol)
 {
-    if (is_measurement_line(line) + angle_line_form(line) == 0)
+    const int form = angle_line_form(line);
+    if (is_measurement_line(line) + form == 0)
         return 0;
-    nominal = field_value(line, 6, 20);
-    up_tol = field_value(line, 28, 43);
-    low_tol = field_value(line, 45, 60);
-    value = field_value(line, 62, 75);
-    diff = field_value(line, 77, 91);
-    out_tol = field_value(line, 100, 112);
+    nominal = field_value_in_form(line, 6, 20, form);
+    up_tol = field_value_in_form(line, 28, 43, form);
+    low_tol = field_value_in_form(line, 45, 60, form);
+    value = field_value_in_form(line, 62, 75, form);
+    diff = field_value_in_form(line, 77, 91, form);
+    out_tol = field_value_in_form(line, 100, 112, form);
     return line_number(line);
 }
 

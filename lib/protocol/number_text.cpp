@@ -50,10 +50,39 @@ void format_decimal(std::string& dest, double x, char separator)
     char text[352];
     char* out = text;
     const bool negative = x < 0;
-    const double b = round_decimals(std::fabs(x), 7);
-    const double i = std::floor(b);
     if (negative)
         *out++ = '-';
+
+    // Below 5e8 the value rounded to seven decimals, as a whole number of
+    // ten-millionths, gives the same digits as the digit-by-digit way below,
+    // whose floating-point steps are all exact or correctly rounded there.
+    const double scaled = 1e7 * std::fabs(x);
+    if (scaled < 5e15) {
+        double whole = std::floor(scaled);
+        if (scaled - whole >= 0.5)
+            whole += 1.0;
+        const auto w = static_cast<unsigned long long>(whole);
+        out = std::to_chars(out, text + sizeof text, w / 10000000).ptr;
+        unsigned long long fraction = w % 10000000;
+        if (fraction != 0) {
+            *out++ = separator;
+            char digits[7];
+            for (int k = 6; k >= 0; --k) {
+                digits[k] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            int count = 7;
+            while (digits[count - 1] == '0')
+                --count;
+            for (int k = 0; k < count; ++k)
+                *out++ = digits[k];
+        }
+        dest.assign(text, static_cast<std::size_t>(out - text));
+        return;
+    }
+
+    const double b = round_decimals(std::fabs(x), 7);
+    const double i = std::floor(b);
     if (i < 18446744073709551616.0) {  // 2^64
         out = std::to_chars(out, text + sizeof text, static_cast<unsigned long long>(i)).ptr;
     } else {

@@ -19,14 +19,34 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-char char_at(std::string_view text, int column)
+// The value of a short number (digits with an optional point, at most 15
+// digits, no exponent) starting at position i; false for any other text.
+// The whole number of its digits and the power of ten are then exact
+// doubles, so one division gives the correctly rounded value, the same as
+// the general conversion.
+bool short_number_value(std::string_view text, std::size_t i, double& value)
 {
-    if (column < 1 || static_cast<std::size_t>(column) > text.size())
-        return '\0';
-    return text[static_cast<std::size_t>(column) - 1];
+    constexpr double exact_powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t n = text.size();
+    unsigned long long digits = 0;
+    std::size_t count = 0;
+    std::size_t decimals = 0;
+    for (; i < n && is_digit(text[i]) && count <= 15; ++i, ++count)
+        digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+    if (i < n && text[i] == '.') {
+        const std::size_t first = ++i;
+        for (; i < n && is_digit(text[i]) && count <= 15; ++i, ++count)
+            digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
+        decimals = i - first;
+    }
+    if (count == 0 || count > 15 || (i < n && (is_digit(text[i]) || text[i] == 'e' || text[i] == 'E')))
+        return false;
+    value = static_cast<double>(digits) / exact_powers[decimals];
+    return true;
 }
+
+}  // namespace
 
 std::string_view column_view(std::string_view text, int from, int to)
 {
@@ -74,6 +94,9 @@ double text_to_double(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
+    double short_value = 0.0;
+    if (short_number_value(text, i, short_value))
+        return negative ? -short_value : short_value;
     const std::size_t start = i;
     // Decimal exponent of the leading significant digit, to tell an overflow
     // from an underflow when the value is out of range.
@@ -142,51 +165,6 @@ int replace_char(std::string& dest, std::string_view src, char replacement, char
     }
     dest = std::move(copy);
     return 0;
-}
-
-int is_digit_char(char c)
-{
-    return is_digit(c) ? 1 : 0;
-}
-
-int is_digit_or_minus(char c)
-{
-    return is_digit_char(c) + is_minus_char(c);
-}
-
-int is_point_char(char c)
-{
-    return c == '.' ? 1 : 0;
-}
-
-int is_blank_char(char c)
-{
-    return c == ' ' ? 1 : 0;
-}
-
-int is_minus_char(char c)
-{
-    return c == '-' ? 1 : 0;
-}
-
-int is_degree_char(char c)
-{
-    return static_cast<unsigned char>(c) == 0xB0 ? 1 : 0;
-}
-
-int is_apostrophe_char(char c)
-{
-    return c == '\'' ? 1 : 0;
-}
-
-int is_number_char(char c)
-{
-    return is_blank_char(c) + is_digit_char(c) + is_point_char(c) + is_minus_char(c);
-}
-
-int is_text_char(char c)
-{
-    return 1 - is_blank_char(c) - is_digit_char(c) - is_point_char(c);
 }
 
 }  // namespace tabulix

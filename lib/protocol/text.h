@@ -11,7 +11,12 @@
 namespace tabulix {
 
 // Character at a 1-based column; '\0' for a column before 1 or beyond the end.
-char char_at(std::string_view text, int column);
+inline char char_at(std::string_view text, int column)
+{
+    if (column < 1 || static_cast<std::size_t>(column) > text.size())
+        return '\0';
+    return text[static_cast<std::size_t>(column) - 1];
+}
 
 // Columns from..to of a text: `to` is lowered to the text's length, a `from`
 // below 1 counts as 1, and the view is empty when `to` is then below `from`.
@@ -37,18 +42,22 @@ int substring_at(std::string& dest, std::string_view src, int from, int to);
 // Returns 0.
 int replace_char(std::string& dest, std::string_view src, char replacement, char to_replace);
 
-// Character classes; each answers 1 or 0.
-int is_digit_char(char c);       // '0'-'9'
-int is_digit_or_minus(char c);   // '0'-'9' and '-'
-int is_point_char(char c);       // '.'
-int is_blank_char(char c);       // ' '
-int is_minus_char(char c);       // '-'
-int is_degree_char(char c);      // degree sign, byte 0xB0
-int is_apostrophe_char(char c);  // '\''
+// Character classes; each answers 1 or 0. (Inline: the recognisers call
+// them for every column they test.)
+inline int is_digit_char(char c) { return c >= '0' && c <= '9' ? 1 : 0; }  // '0'-'9'
+inline int is_minus_char(char c) { return c == '-' ? 1 : 0; }              // '-'
+inline int is_digit_or_minus(char c) { return is_digit_char(c) + is_minus_char(c); }  // '0'-'9' and '-'
+inline int is_point_char(char c) { return c == '.' ? 1 : 0; }              // '.'
+inline int is_blank_char(char c) { return c == ' ' ? 1 : 0; }              // ' '
+inline int is_degree_char(char c) { return static_cast<unsigned char>(c) == 0xB0 ? 1 : 0; }  // byte 0xB0
+inline int is_apostrophe_char(char c) { return c == '\'' ? 1 : 0; }        // '\''
 // Blank, digit, point or minus: what may stand in the integer part of a
 // right-aligned printed number, leading blanks included.
-int is_number_char(char c);
+inline int is_number_char(char c)
+{
+    return is_blank_char(c) + is_digit_char(c) + is_point_char(c) + is_minus_char(c);
+}
 // Neither blank, nor digit, nor point. Minus and '\0' are text characters.
-int is_text_char(char c);
+inline int is_text_char(char c) { return 1 - is_blank_char(c) - is_digit_char(c) - is_point_char(c); }
 
 }  // namespace tabulix

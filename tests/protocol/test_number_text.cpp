@@ -1,6 +1,8 @@
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,50 @@ TEST(FormatDecimal, EverySevenDecimalValueComesOutAsWritten)
         if (x != 0)
             negative.insert(0, 1, '-');
         ASSERT_EQ(decimal(-x), negative);
+    }
+}
+
+// The decimal text taken digit by digit from the rounded value, each time
+// rounding the rest again to the decimals still available.
+std::string digit_by_digit(double x)
+{
+    std::string text = x < 0 ? "-" : "";
+    const double b = round_decimals(std::fabs(x), 7);
+    const double i = std::floor(b);
+    char integer[400];
+    std::snprintf(integer, sizeof integer, "%.0f", i);
+    text += integer;
+    double f = round_decimals(b - i, 7);
+    if (f > 0) {
+        text += ',';
+        for (int k = 1; k <= 7; ++k) {
+            const double t = f * 10.0;
+            const double digit = std::floor(t);
+            text += static_cast<char>('0' + static_cast<int>(digit));
+            f = round_decimals(t - digit, 7 - k);
+            if (f <= 0)
+                break;
+        }
+    }
+    return text;
+}
+
+TEST(FormatDecimal, SameTextAsTakingDigitByDigit)
+{
+    std::mt19937_64 random(20240314);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (double magnitude = 1e-9; magnitude < 1e12; magnitude *= 3.7) {
+        for (int n = 0; n < 20000; ++n) {
+            const double x = (unit(random) - 0.3) * magnitude;
+            ASSERT_EQ(decimal(x), digit_by_digit(x)) << x;
+            // The same value cut to seven decimals, as a printout holds it.
+            const double printed = std::round(x * 1e7) / 1e7;
+            ASSERT_EQ(decimal(printed), digit_by_digit(printed)) << printed;
+        }
+    }
+    for (double x : {499999999.9999999, 500000000.0000001, 536870911.9999999, 536870912.0000001, 5e8, 5e8 + 0.5}) {
+        EXPECT_EQ(decimal(x), digit_by_digit(x)) << x;
+        EXPECT_EQ(decimal(-x), digit_by_digit(-x)) << x;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <cfloat>
 #include <climits>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -159,6 +161,25 @@ TEST(TextToDouble, LongDigitRunsStayFinite)
     const std::string tiny = "0." + std::string(400, '0') + "1";
     EXPECT_EQ(text_to_double(tiny), 0.0);
     EXPECT_DOUBLE_EQ(text_to_double("0." + std::string(400, '0') + "1e400"), 0.1);
+}
+
+TEST(TextToDouble, PrintedNumbersReadCorrectlyRounded)
+{
+    // Numbers as a printout holds them, up to 17 digits around the point:
+    // the value must be the nearest double, whatever way it is computed.
+    std::mt19937_64 random(4711);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text = std::to_string(random() % 100000000000000000ull);
+        const std::size_t digits = 1 + random() % text.size();
+        text = text.substr(0, digits);
+        const std::size_t point = random() % (text.size() + 1);
+        if (point < text.size() || random() % 2)
+            text.insert(point, 1, '.');
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(text_to_double(text), expected) << text;
+        ASSERT_EQ(text_to_double("-" + text + " "), -expected) << text;
+    }
 }
 
 TEST(TextToDouble, MinusZeroKeepsItsSign)

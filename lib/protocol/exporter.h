@@ -1,0 +1,34 @@
+// The command line that the protocol exporters share:
+//   <folder> <protocol file> [<header lines> [<write unnumbered rows>]]
+// The folder ends with the path separator; every file path is the folder text
+// joined with a file name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace tabulix {
+
+// Folder and protocol file used when the argument count is wrong.
+inline constexpr const char* exporter_default_folder = platform::is_windows ? "C:\\lcc\\projects\\" : "./";
+inline constexpr const char* exporter_default_file = "nummer.txt";
+
+struct exporter_arguments {
+    std::string folder = exporter_default_folder;
+    std::string protocol_file = exporter_default_file;
+    int header_lines = 21;
+    int write_unnumbered_rows = 0;
+};
+
+// The arguments after the program name, as the process received them.
+// This is the one place where an exporter's command line is split.
+std::vector<std::string> exporter_command_arguments();
+
+// Folder and file (2 arguments), then header lines (3), then the flag for
+// unnumbered rows (4), each as an integer value; any other count gives the
+// defaults for all four.
+exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments);
+
+}  // namespace tabulix

@@ -1,0 +1,122 @@
+// tabcsv: a protocol printout as a semicolon table.
+//
+//   tabcsv <folder> <protocol file> [<header lines> [<write unnumbered rows>]]
+//
+// Writes "tabcsv.csv" in the folder (the protocol's first lines, then one row
+// per measurement), copies the protocol to <number>.txt and the table to
+// <number>.csv there, and prints the protocol number.
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/exporter.h"
+#include "protocol/walk.h"
+
+namespace {
+
+using namespace tabulix;
+
+void append_int(std::string& text, int value)
+{
+    char digits[16];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// number;measurement;nominal;value;up_tol;low_tol;diff;out_tol;element1;spannweite1;element2;spannweite2;mass_named
+void append_row(std::string& text, const protocol_row& row, const row_texts& t)
+{
+    append_int(text, row.number);
+    text += ';';
+    append_int(text, row.measurement);
+    for (const std::string* field : {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol}) {
+        text += ';';
+        text += *field;
+    }
+    text += ';';
+    append_int(text, row.element1);
+    text += ';';
+    text += t.spannweite1;
+    text += ';';
+    append_int(text, row.element2);
+    text += ';';
+    text += t.spannweite2;
+    text += ';';
+    text += row.mass_named;
+    text += '\n';
+}
+
+int fail(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "tabcsv: %s %s\n", what, path.c_str());
+    return 1;
+}
+
+int convert(const exporter_arguments& args)
+{
+    const std::string protocol_path = args.folder + args.protocol_file;
+    const std::string table_path = args.folder + "tabcsv.csv";
+
+    platform::text_reader protocol;
+    if (!protocol.open(protocol_path))
+        return fail("cannot read the protocol", protocol_path);
+    std::string number;
+    protocol_number(number, protocol_path);
+
+    platform::text_writer table;
+    if (!table.open(table_path, platform::write_mode::replace_on_commit))
+        return fail("cannot create the table", table_path);
+
+    std::string text;
+    walk_settings settings;
+    settings.header_lines = args.header_lines;
+    settings.write_unnumbered_rows = args.write_unnumbered_rows;
+    settings.separator = decimal_comma;
+    // A header line as it stands; an empty line (its line end alone) gives an
+    // empty line and a line end.
+    settings.header_line = [&](long long, std::string_view line) {
+        if (line.size() > 1 && line.back() == '\n')
+            line.remove_suffix(1);
+        text.assign(line);
+        text += '\n';
+        table.write(text);
+    };
+    // The element text loses its last character.
+    settings.element_text = [](std::string& element) {
+        if (element.size() > 1)
+            element.pop_back();
+    };
+    settings.row = [&](const protocol_row& row, const row_texts& texts) {
+        text.clear();
+        append_row(text, row, texts);
+        table.write(text);
+    };
+    walk_protocol(protocol, settings);
+    if (protocol.failed()) {
+        table.discard();
+        return fail("cannot read the protocol", protocol_path);
+    }
+    protocol.close();
+    if (!table.commit())
+        return fail("cannot write the table", table_path);
+
+    const std::string protocol_copy = args.folder + number + ".txt";
+    const std::string table_copy = args.folder + number + ".csv";
+    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
+    const bool table_copied = platform::copy_file_binary(table_path, table_copy);
+    std::fputs(number.c_str(), stdout);
+    if (!protocol_copied)
+        return fail("cannot write the copy", protocol_copy);
+    if (!table_copied)
+        return fail("cannot write the copy", table_copy);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tabulix::platform::set_arguments(argc, argv);
+    return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
+}
