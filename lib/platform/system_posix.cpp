@@ -56,6 +56,16 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
+std::FILE* create_new_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool copy_permissions(const std::string& from, const std::string& to) {
     struct stat st;
     if (from.empty() || ::stat(from.c_str(), &st) != 0) return false;
@@ -63,6 +73,47 @@ bool copy_permissions(const std::string& from, const std::string& to) {
     if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0) {
     }
     return ::chmod(to.c_str(), st.st_mode & 07777) == 0;
+}
+
+bool copy_file_data(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    ::unlink(to.c_str());
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    // The kernel copies without a trip through this process where the file
+    // systems allow it; otherwise (or after its first refusal) read and write.
+    bool kernel_copy = true;
+    while (kernel_copy) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) kernel_copy = false;
+    }
+    if (!kernel_copy) {
+        std::vector<char> chunk(std::size_t{1} << 20);
+        for (;;) {
+            const ssize_t n = ::read(in, chunk.data(), chunk.size());
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(out, chunk.data() + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno != EINTR) ok = false;
+                if (w > 0) done += w;
+            }
+            if (!ok) break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    return ok;
 }
 
 bool file_exists(const std::string& path) {

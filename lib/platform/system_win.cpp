@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tabulix::platform {
@@ -66,6 +67,44 @@ bool replace_file(const std::string& from, const std::string& to) {
 }
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
+
+std::FILE* create_new_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    DeleteFileA(path.c_str());
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+}
+
+bool copy_file_data(const std::string& from, const std::string& to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    std::FILE* out = create_new_file(to);
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    std::vector<char> chunk(std::size_t{1} << 20);
+    bool ok = true;
+    std::size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
+}
 
 bool copy_permissions(const std::string& from, const std::string& to) {
     return GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES &&

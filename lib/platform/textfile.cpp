@@ -107,7 +107,9 @@ bool text_writer::open(const std::string& path, write_mode mode) {
         temp_path_ = path + ".tabulix-tmp";
         target = temp_path_;
     }
-    file_ = std::fopen(target.c_str(), "wb");
+    // The temporary file is always a new file of our own: a stale file or a
+    // link planted under its name is removed first, never written through.
+    file_ = temp_path_.empty() ? std::fopen(target.c_str(), "wb") : create_new_file(target);
     if (!file_) temp_path_.clear();
     else {
         // A large buffer of our own: few system calls for large outputs.
@@ -174,26 +176,11 @@ bool read_file_binary(const std::string& path, std::string& bytes) {
 }
 
 bool copy_file_binary(const std::string& from, const std::string& to) {
-    if (from.empty() || is_folder(from)) return false;
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    text_writer out;
-    if (!out.open(to, write_mode::replace_on_commit)) {
-        std::fclose(in);
-        return false;
-    }
-    // Large pieces: few system calls for large files.
-    constexpr std::size_t chunk_size = 1 << 20;
-    const std::unique_ptr<char[]> chunk(new char[chunk_size]);
-    std::size_t n;
-    while ((n = std::fread(chunk.get(), 1, chunk_size, in)) > 0) out.write_binary(std::string_view(chunk.get(), n));
-    bool ok = !std::ferror(in);
-    std::fclose(in);
-    if (!ok) {
-        out.discard();
-        return false;
-    }
-    return out.commit();
+    if (from.empty() || to.empty() || is_folder(from) || is_folder(to)) return false;
+    const std::string temp = to + ".tabulix-tmp";
+    if (copy_file_data(from, temp) && replace_file(temp, to)) return true;
+    remove_file(temp);
+    return false;
 }
 
 }  // namespace tabulix::platform

@@ -1,18 +1,10 @@
 #include "protocol/classify.h"
 
-#include <span>
-
 #include "protocol/text.h"
 
 namespace tabulix {
 
 namespace {
-
-// Point columns of the nominal field 13-20, most likely first
-// (3, 4, 2, 5, 1, 6, 7 decimals).
-constexpr int nominal_points[] = {17, 16, 18, 15, 19, 14, 13};
-// Point columns of a field ending in column 75, most likely first.
-constexpr int value_points[] = {72, 71, 73, 70, 74, 69, 68};
 
 bool all_columns(std::string_view line, int from, int to, int (*test)(char))
 {
@@ -21,29 +13,6 @@ bool all_columns(std::string_view line, int from, int to, int (*test)(char))
             return false;
     }
     return true;
-}
-
-// A right-aligned decimal number in columns first..last whose point stands in
-// one of the candidate columns: digits after the point up to `last`, a digit
-// just before it (unless it is in `first`), and blanks, digits, points or
-// minus signs before that.
-bool is_number_field(std::string_view line, int first, int last, std::span<const int> points)
-{
-    for (int point : points) {
-        if (!is_point_char(char_at(line, point)))
-            continue;
-        return all_columns(line, point + 1, last, is_digit_char)
-            && (point == first || is_digit_char(char_at(line, point - 1)))
-            && all_columns(line, first, point - 2, is_number_char);
-    }
-    return false;
-}
-
-// Columns 1-4 numeric, column 5 blank, and column 75 present.
-bool has_measurement_prefix(std::string_view line)
-{
-    return line.size() >= 75 && all_columns(line, 1, 4, is_number_char)
-        && is_blank_char(char_at(line, 5));
 }
 
 // Degrees (up to three digits or a sign) ending in column c+2, then the
@@ -68,11 +37,34 @@ bool is_tenth_seconds_angle(std::string_view line, int c)
 
 }  // namespace
 
+int is_number_field(std::string_view line, int first, int last, std::span<const int> points)
+{
+    for (int point : points) {
+        if (!is_point_char(char_at(line, point)))
+            continue;
+        return all_columns(line, point + 1, last, is_digit_char)
+                       && (point == first || is_digit_char(char_at(line, point - 1)))
+                       && all_columns(line, first, point - 2, is_number_char)
+                   ? 1
+                   : 0;
+    }
+    return 0;
+}
+
+int has_measurement_prefix(std::string_view line)
+{
+    return line.size() >= 75 && all_columns(line, 1, 4, is_number_char)
+                   && is_blank_char(char_at(line, 5))
+               ? 1
+               : 0;
+}
+
 int is_measurement_line(std::string_view line)
 {
     if (!has_measurement_prefix(line))
         return 0;
-    return is_number_field(line, 13, 20, nominal_points) && is_number_field(line, 68, 75, value_points)
+    return is_number_field(line, 13, 20, nominal_point_columns)
+                   && is_number_field(line, 68, 75, value_point_columns)
                ? 1
                : 0;
 }
@@ -98,7 +90,7 @@ int is_range_line(std::string_view line)
 {
     return all_columns(line, 1, 5, is_blank_char) && all_columns(line, 6, 9, is_text_char)
                    && is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60))
-                   && is_number_field(line, 67, 75, value_points)
+                   && is_number_field(line, 67, 75, value_point_columns)
                ? 1
                : 0;
 }

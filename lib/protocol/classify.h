@@ -4,6 +4,7 @@
 // file may lack it); its length counts that line end.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace tabulix {
@@ -15,6 +16,22 @@ enum line_kind : int {
     line_element = 2,      // element line
     line_measurement = 3,  // measurement line (decimal or angle values)
 };
+
+// Point columns of the nominal field 13-20, most likely first
+// (3, 4, 2, 5, 1, 6, 7 decimals).
+inline constexpr int nominal_point_columns[] = {17, 16, 18, 15, 19, 14, 13};
+// Point columns of a field ending in column 75, most likely first.
+inline constexpr int value_point_columns[] = {72, 71, 73, 70, 74, 69, 68};
+
+// A right-aligned decimal number in columns first..last whose point stands in
+// one of the candidate columns (the first point found decides): digits after
+// the point up to `last`, a digit just before it (unless it is in `first`),
+// and blanks, digits, points or minus signs before that. 1 or 0.
+int is_number_field(std::string_view line, int first, int last, std::span<const int> points);
+
+// Columns 1-4 blanks, digits, points or minus signs, column 5 a blank, and
+// column 75 present: what measurement and angle lines share. 1 or 0.
+int has_measurement_prefix(std::string_view line);
 
 // Measurement line with decimal values: nominal value right-aligned to
 // column 20 and actual value right-aligned to column 75. 1 or 0.

@@ -1,15 +1,22 @@
 #include "protocol/exporter.h"
 
 #include "protocol/text.h"
+#include "protocol/tokens.h"
 
 namespace tabulix {
 
 std::vector<std::string> exporter_command_arguments()
 {
-    const std::vector<std::string>& all = platform::argument_vector();
-    if (all.empty())
-        return {};
-    return {all.begin() + 1, all.end()};
+    // Seven are enough to tell every count an exporter knows (at most six)
+    // from a wrong one.
+    std::string token;
+    const int count = command_line_argument(7, token);
+    std::vector<std::string> arguments;
+    for (int n = 1; n <= count; ++n) {
+        command_line_argument(n, token);
+        arguments.push_back(token);
+    }
+    return arguments;
 }
 
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments)

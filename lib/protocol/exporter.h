@@ -22,8 +22,8 @@ struct exporter_arguments {
     int write_unnumbered_rows = 0;
 };
 
-// The arguments after the program name, as the process received them.
-// This is the one place where an exporter's command line is split.
+// The arguments after the program name (at most five of them): on Windows the
+// tokens of the process command line, elsewhere the argument vector.
 std::vector<std::string> exporter_command_arguments();
 
 // Folder and file (2 arguments), then header lines (3), then the flag for

@@ -10,13 +10,10 @@ int line_number(std::string_view line)
     return text_to_int(column_view(line, 1, 4));
 }
 
-namespace {
-
-// field_value for a line whose angle form (angle_line_form) is known.
-double field_value_in_form(std::string_view line, int a, int b, int form)
+std::string_view field_token(std::string_view line, int a, int b)
 {
     if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
-        return 0.0;
+        return {};
     // Position of the last blank within a..b, 0 when there is none; the token
     // starts at that blank, or one column before a without one.
     int k = 0;
@@ -26,7 +23,17 @@ double field_value_in_form(std::string_view line, int a, int b, int form)
             break;
         }
     }
-    const std::string_view token = column_view(line, a + k - 1, b);
+    return column_view(line, a + k - 1, b);
+}
+
+namespace {
+
+// field_value for a line whose angle form (angle_line_form) is known.
+double field_value_in_form(std::string_view line, int a, int b, int form)
+{
+    if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
+        return 0.0;
+    const std::string_view token = field_token(line, a, b);
     if (form > 0)
         return parse_angle(token, form - 1);
     return text_to_double(token);

@@ -33,6 +33,11 @@ struct protocol_row {
 // Integer value of columns 1-4.
 int line_number(std::string_view line);
 
+// The token of columns a..b that field_value reads: from the last blank of
+// the range to column b (from one column before a when the range holds no
+// blank). Empty when the line (counting its line end) is shorter than b.
+std::string_view field_token(std::string_view line, int a, int b);
+
 // Value of columns a..b: the last blank-delimited token of the range (a
 // right-aligned number ending in column b is read whole, a field ending in
 // blanks gives 0), read as an angle in an angle line and as a decimal number

@@ -58,10 +58,11 @@ void format_decimal(std::string& dest, double x, char separator)
     // whose floating-point steps are all exact or correctly rounded there.
     const double scaled = 1e7 * std::fabs(x);
     if (scaled < 5e15) {
-        double whole = std::floor(scaled);
-        if (scaled - whole >= 0.5)
-            whole += 1.0;
-        const auto w = static_cast<unsigned long long>(whole);
+        // The conversion truncates, which is the floor of a value >= 0; both
+        // are exact below 2^53.
+        auto w = static_cast<unsigned long long>(scaled);
+        if (scaled - static_cast<double>(w) >= 0.5)
+            ++w;
         out = std::to_chars(out, text + sizeof text, w / 10000000).ptr;
         unsigned long long fraction = w % 10000000;
         if (fraction != 0) {

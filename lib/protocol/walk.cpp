@@ -19,25 +19,32 @@ struct search_hit {
     int previous = 0;        // columns 1-4 of the line before it (0 for none)
 };
 
-bool is_numbered_measurement_line(std::string_view line)
+int is_decimal_or_angle_line(std::string_view line)
 {
-    return is_measurement_line(line) + angle_line_form(line) > 0 && column_view(line, 1, 4) != "    ";
+    return is_measurement_line(line) + angle_line_form(line) > 0 ? 1 : 0;
 }
 
-// Reads on until a numbered measurement line; the line before it is the
-// previous line of this search (none for the search's first line).
+bool is_numbered_measurement_line(std::string_view line, const number_scan& scan)
+{
+    const auto is_measurement = scan.is_measurement ? scan.is_measurement : is_decimal_or_angle_line;
+    return is_measurement(line) != 0 && column_view(line, 1, 4) != "    ";
+}
+
+// Reads on until a numbered measurement line, in pieces of at most `chars`
+// characters; the line before it is the previous line of this search (none
+// for the search's first line).
 search_hit find_measurement_line(platform::text_reader& protocol, std::string& line,
-                                 std::string& previous)
+                                 std::string& previous, std::size_t chars, const number_scan& scan)
 {
     search_hit hit;
     previous.clear();
-    while (protocol.read_line(line, protocol_line_chars)) {
+    while (protocol.read_line(line, chars)) {
         ++hit.lines;
         if (hit.lines >= search_limit) {
             hit.found = -1;
             return hit;
         }
-        if (is_numbered_measurement_line(line)) {
+        if (is_numbered_measurement_line(line, scan)) {
             hit.found = 1;
             hit.measurement = line_number(line);
             hit.previous = line_number(previous);
@@ -52,16 +59,21 @@ search_hit find_measurement_line(platform::text_reader& protocol, std::string& l
 
 int protocol_number(std::string& dest, const std::string& path)
 {
+    return protocol_number(dest, path, number_scan{});
+}
+
+int protocol_number(std::string& dest, const std::string& path, const number_scan& scan)
+{
     dest.clear();
     platform::text_reader protocol;
     if (!protocol.open(path))
         return 0;
     std::string line;
     std::string previous;
-    const search_hit first = find_measurement_line(protocol, line, previous);
+    const search_hit first = find_measurement_line(protocol, line, previous, scan.first_chars, scan);
     if (first.found <= 0)
         return first.found;
-    search_hit second = find_measurement_line(protocol, line, previous);
+    search_hit second = find_measurement_line(protocol, line, previous, scan.second_chars, scan);
     if (second.found <= 0)
         second.measurement = second.previous = 0;
 
@@ -71,12 +83,15 @@ int protocol_number(std::string& dest, const std::string& path)
     const bool same_measurement = first.measurement == second.measurement;
     if (same_previous && same_measurement)
         same_previous = false;
-    const int number = same_previous ? first.previous : first.measurement;
+    protocol_number_text(dest, same_previous ? first.previous : first.measurement);
+    return first.lines;
+}
 
+void protocol_number_text(std::string& dest, int number)
+{
     char text[16];
     std::snprintf(text, sizeof text, "%4d", number);
     replace_char(dest, text, '0', ' ');
-    return first.lines;
 }
 
 long long walk_protocol(platform::text_reader& protocol, const walk_settings& settings)

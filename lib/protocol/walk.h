@@ -37,6 +37,23 @@ inline constexpr std::size_t protocol_line_chars = 254;
 // gave up.
 int protocol_number(std::string& dest, const std::string& path);
 
+// How a protocol number scan reads the protocol: the longest piece of a line
+// read at once in the first and in the second search, and the test that makes
+// a line a measurement line (besides its columns 1-4 not being blank).
+struct number_scan {
+    std::size_t first_chars = protocol_line_chars;
+    std::size_t second_chars = protocol_line_chars;
+    // nullptr: a measurement line with decimal or angle values.
+    int (*is_measurement)(std::string_view line) = nullptr;
+};
+
+// The protocol number as above, scanned the given way.
+int protocol_number(std::string& dest, const std::string& path, const number_scan& scan);
+
+// A protocol number as text: right-aligned in four columns, blanks written as
+// zeros (17 -> "0017", -5 -> "00-5"; five digits stay five digits).
+void protocol_number_text(std::string& dest, int number);
+
 // The eight decimal fields of a row as text (format_decimal with the walk's
 // separator).
 struct row_texts {

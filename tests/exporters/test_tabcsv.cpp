@@ -129,6 +129,19 @@ TEST(Tabcsv, ReplacesEarlierResults)
     EXPECT_EQ(folder.files(), (names{"0001.csv", "0001.txt", "p.txt", "tabcsv.csv"}));
 }
 
+TEST(Tabcsv, FolderAndFileWithBlanks)
+{
+    temp_folder base;
+    const std::string folder = base / "Messungen 2024" + std::string(1, platform::path_separator);
+    std::filesystem::create_directory(base / "Messungen 2024");
+    write_file(folder + "Teil 1.txt", protocol_text);
+    const auto run = run_tool("tabcsv", {folder, "Teil 1.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "0001");
+    EXPECT_EQ(read_file(folder + "tabcsv.csv"), table_with_header_lines(21, false));
+    EXPECT_EQ(read_file(folder + "0001.txt"), protocol_text);
+}
+
 TEST(Tabcsv, ProtocolWithoutMeasurementLinesGivesAnEmptyNumber)
 {
     const std::string protocol = crlf("Kopf\n   3 Kreis\nText\n");

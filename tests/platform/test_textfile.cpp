@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,20 @@ TEST(TextWriting, CommitReplacesAnExistingFile) {
     w.write("x\n");
     ASSERT_TRUE(w.commit());
     EXPECT_EQ(read_file(dir / "t.csv"), "x\r\n");
+}
+
+TEST(TextWriting, NeverWritesThroughALinkPlantedAtTheTemporaryName) {
+    temp_folder dir;
+    write_file(dir / "victim", "keep me");
+    std::error_code ec;
+    std::filesystem::create_symlink(dir / "victim", dir / "out.txt.tabulix-tmp", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here";
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "out.txt"));
+    w.write("new\n");
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(read_file(dir / "victim"), "keep me");
+    EXPECT_EQ(read_file(dir / "out.txt"), "new\r\n");
 }
 
 TEST(TextWriting, DirectModeWritesTheFileItself) {

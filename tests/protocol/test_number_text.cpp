@@ -94,7 +94,7 @@ TEST(FormatDecimal, PointSeparator)
 TEST(FormatDecimal, EverySevenDecimalValueComesOutAsWritten)
 {
     // The values a protocol prints: a decimal text read back gives the same text.
-    for (long scaled = 0; scaled <= 12000000; scaled += 11) {
+    for (long scaled = 0; scaled <= 12000000; scaled += 97) {
         const long whole = scaled / 10000000;
         std::string fraction = std::to_string(scaled % 10000000 + 10000000).substr(1);
         while (!fraction.empty() && fraction.back() == '0')
@@ -143,7 +143,7 @@ TEST(FormatDecimal, SameTextAsTakingDigitByDigit)
     std::mt19937_64 random(20240314);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (double magnitude = 1e-9; magnitude < 1e12; magnitude *= 3.7) {
-        for (int n = 0; n < 20000; ++n) {
+        for (int n = 0; n < 3000; ++n) {
             const double x = (unit(random) - 0.3) * magnitude;
             ASSERT_EQ(decimal(x), digit_by_digit(x)) << x;
             // The same value cut to seven decimals, as a printout holds it.

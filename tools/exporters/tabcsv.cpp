@@ -73,8 +73,9 @@ int convert(const exporter_arguments& args)
     settings.header_lines = args.header_lines;
     settings.write_unnumbered_rows = args.write_unnumbered_rows;
     settings.separator = decimal_comma;
-    // A header line as it stands; an empty line (its line end alone) gives an
-    // empty line and a line end.
+    // A header line as it stands, then a line end. Its own line end goes,
+    // unless it is the whole line: an empty line gives two line ends. A piece
+    // of a longer line, or a last line without line end, keeps every character.
     settings.header_line = [&](long long, std::string_view line) {
         if (line.size() > 1 && line.back() == '\n')
             line.remove_suffix(1);
@@ -82,7 +83,7 @@ int convert(const exporter_arguments& args)
         text += '\n';
         table.write(text);
     };
-    // The element text loses its last character.
+    // The element text loses its last character ('Abcd 1' gives 'Abcd ').
     settings.element_text = [](std::string& element) {
         if (element.size() > 1)
             element.pop_back();

@@ -1,0 +1,124 @@
+#include "commands.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/system.h"
+#include "protocol/tokens.h"
+#include "resource.h"
+
+namespace tabulix {
+
+namespace {
+
+constexpr const char* alternate_variant = "Sondertoleranz";
+
+constexpr std::array<dialog_control, 9> controls = {{
+    {IDC_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD_NOTE, false},
+    {IDC_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD_NOTE, false},
+    {IDC_STATISTICS, TEXT_STATISTICS, TEXT_STATISTICS_NOTE, false},
+    {IDC_ALTERNATE_TOLERANCES, TEXT_ALTERNATE_TOLERANCES, "", true},
+    {IDC_HTML_DEBUG, TEXT_HTML_DEBUG, "", true},
+    {IDC_EXCEL_STATISTICS, TEXT_EXCEL_STATISTICS, TEXT_EXCEL_STATISTICS_NOTE, false},
+    {IDC_SETTINGS, TEXT_SETTINGS, TEXT_SETTINGS_NOTE, false},
+    {IDC_BATCH_EDITOR, TEXT_BATCH_EDITOR, TEXT_BATCH_EDITOR_NOTE, false},
+    {IDCANCEL, TEXT_CANCEL, "", false},
+}};
+
+dialog_command started(std::string command_line, int show_state, bool closes = false) {
+    return {std::move(command_line), start_method::process, show_state, closes};
+}
+
+dialog_command interpreted(std::string command_text, int show_state, bool closes = false) {
+    return {std::move(command_text), start_method::command_interpreter, show_state, closes};
+}
+
+// A command the Windows dialog hands to COMSPEC as a program of its own, in a
+// minimised window; the Linux forms give the text to the command interpreter.
+dialog_command through_comspec(const command_host& host, const std::string& command_text) {
+    if (host.windows) return started(host.comspec + " /c " + command_text, platform::show_minimize);
+    return interpreted(command_text, platform::show_minimize);
+}
+
+}  // namespace
+
+bool set_check_box(dialog_choices& choices, int id, bool checked) {
+    switch (id) {
+    case IDC_ALTERNATE_TOLERANCES:
+        choices.variant_name = checked ? alternate_variant : "";
+        return true;
+    case IDC_HTML_DEBUG:
+        choices.debug = checked;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool check_box_checked(const dialog_choices& choices, int id) {
+    if (id == IDC_ALTERNATE_TOLERANCES) return !choices.variant_name.empty();
+    if (id == IDC_HTML_DEBUG) return choices.debug;
+    return false;
+}
+
+std::span<const dialog_control> dialog_controls() { return controls; }
+
+command_host current_command_host() {
+    command_host host;
+    host.windows = platform::is_windows;
+    host.comspec = platform::environment("COMSPEC");
+    if (host.comspec.empty()) host.comspec = "cmd.exe";  // the interpreter to use when COMSPEC is unset
+    host.editor = platform::environment("VISUAL");
+    if (host.editor.empty()) host.editor = platform::environment("EDITOR");
+    if (host.editor.empty()) host.editor = "vi";
+    return host;
+}
+
+std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices,
+                                                 const command_host& host) {
+    const char* debug_argument = choices.debug ? "1" : "0";
+    switch (id) {
+    case IDC_EXPRESS_WIZARD:
+        return started(std::string("wscript assist_sheet.vbs ") + debug_argument, platform::show_shown);
+    case IDC_EXTENDED_WIZARD:
+        return started(std::string("wscript assist_multi.vbs ") + debug_argument, platform::show_shown);
+    case IDC_STATISTICS:
+        if (choices.variant_name.empty())
+            return interpreted(choices.debug ? "tallybook_xlsm2.exe " : "tallybook_xlsm.exe ",
+                               platform::show_default, true);
+        return started(choices.debug ? "wscript altlimits_book2.vbs" : "wscript altlimits_book.vbs",
+                       platform::show_shown, true);
+    case IDC_SETTINGS:
+        if (!host.windows) return interpreted(host.editor + " tabulix.ini", platform::show_default);
+        return through_comspec(host, "notepad.exe tabulix.ini");
+    case IDC_EXCEL_STATISTICS:
+        return interpreted("sheetcompare.exe", platform::show_default);
+    case IDC_BATCH_EDITOR:
+        return through_comspec(host, "plainedit.bat");
+    default:
+        return std::nullopt;
+    }
+}
+
+void run_dialog_command(const dialog_command& command) {
+    if (command.how == start_method::command_interpreter) {
+        platform::run_command_interpreter(command.command_line, command.show_state);
+        return;
+    }
+    // Windows takes the command line as it stands; elsewhere its tokens are the
+    // argument vector.
+    platform::process_request request;
+    request.command_line = command.command_line;
+    std::string token, rest = command.command_line;
+    while (!rest.empty()) {
+        split_first_token(token, rest, rest);
+        request.arguments.push_back(token);
+    }
+    request.no_standard_handles = true;
+    request.inherit_handles = true;
+    request.show_state = command.show_state;
+    request.creation_flags = platform::create_new_process_group;
+    platform::run_and_wait(request);
+}
+
+}  // namespace tabulix

@@ -1,0 +1,99 @@
+// The main dialog as a menu in the terminal: the dialog's buttons and check
+// boxes, one line each, chosen by their key; the commands of the command table.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "resource.h"
+#include "view.h"
+
+namespace tabulix {
+
+namespace {
+
+constexpr const char* about_key = "i";
+constexpr const char* cancel_key = "q";
+
+// The key of control number `index` (0-based) in the list: 1, 2, ...; the
+// cancel button has its own key.
+std::string key_of(std::size_t index, const dialog_control& control) {
+    if (control.id == IDCANCEL) return cancel_key;
+    return std::to_string(index + 1);
+}
+
+std::string without_ampersand(std::string text) {
+    std::string plain;
+    for (char c : text)
+        if (c != '&') plain += c;
+    return plain;
+}
+
+void show_menu(const dialog_choices& choices) {
+    std::printf("\n%s\n\n", TEXT_DIALOG_CAPTION);
+    const auto controls = dialog_controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto& control = controls[i];
+        const std::string key = key_of(i, control);
+        if (control.check_box)
+            std::printf("  %-3s [%c] %s\n", key.c_str(), check_box_checked(choices, control.id) ? 'x' : ' ',
+                        control.text);
+        else if (control.id == IDCANCEL)
+            std::printf("  %-3s %s\n", key.c_str(), control.text);
+        else
+            std::printf("  %-3s %-18s %s\n", key.c_str(), control.text, control.note);
+        if (i + 2 == controls.size())
+            std::printf("  %-3s %s\n", about_key, without_ampersand(TEXT_ABOUT_ENTRY).c_str());
+    }
+    std::printf("\n> ");
+    std::fflush(stdout);
+}
+
+void show_about() {
+    std::printf("\n%s\n\n  %s\n", TEXT_ABOUT_CAPTION, TEXT_ABOUT_VERSION);
+}
+
+bool read_choice(std::string& choice) {
+    char line[512];
+    if (!std::fgets(line, sizeof line, stdin)) return false;
+    choice = line;
+    const auto first = choice.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        choice.clear();
+        return true;
+    }
+    choice = choice.substr(first, choice.find_last_not_of(" \t\r\n") - first + 1);
+    return true;
+}
+
+}  // namespace
+
+void show_main_dialog() {
+    dialog_choices choices;
+    const auto controls = dialog_controls();
+    std::string choice;
+    for (;;) {
+        show_menu(choices);
+        if (!read_choice(choice)) {
+            std::printf("\n");
+            return;
+        }
+        if (choice == about_key) {
+            show_about();
+            continue;
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const auto& control = controls[i];
+            if (choice != key_of(i, control)) continue;
+            if (control.id == IDCANCEL) return;
+            if (set_check_box(choices, control.id, !check_box_checked(choices, control.id))) break;
+            const auto command = command_for_button(control.id, choices, current_command_host());
+            if (!command) break;
+            std::fflush(stdout);
+            run_dialog_command(*command);
+            if (command->closes_dialog) return;
+            break;
+        }
+    }
+}
+
+}  // namespace tabulix
