@@ -178,9 +178,9 @@ TEST_F(Tabxls, TemplateScriptAndCopies)
     write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
     write_file(folder / "p.txt", protocol_text);
     write_file(folder / "qv2excel.xls", "an earlier copy");
-    // A sheet name with double quotes; on Windows the run-time's argument
-    // splitting wants them written \" on the command line.
-    const std::string sheet_argument = platform::is_windows ? "Mess\\\"A\\\"1" : "Mess\"A\"1";
+    // A sheet name with double quotes inside a word: the command-line token
+    // rules take such a word as it stands.
+    const std::string sheet_argument = "Mess\"A\"1";
     const auto run =
         run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", sheet_argument, folder.path(), "p.txt", "2", "1"});
     EXPECT_EQ(run.exit_code, 0);
