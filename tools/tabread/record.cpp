@@ -94,6 +94,19 @@ std::string_view column_text(const table_output& out, const tabread_settings& se
     return {};
 }
 
+// A cell of a text that seldom changes: encoded again only when it did.
+void append_encoded_once(std::string& out, const std::string& text, table_output::encoded_text& cell)
+{
+    if (cell.source != text || (cell.html.empty() && !text.empty())) {
+        cell.source = text;
+        cell.html.clear();
+        append_encoded(cell.html, text);
+    }
+    out += "<td>";
+    out += cell.html;
+    out += "</td>";
+}
+
 // Columns 1 to the column count.
 std::span<const column_slot> used_columns(const tabread_settings& settings)
 {
@@ -149,8 +162,14 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
     form_snbulle(out.snbulle, out.record, settings.sn_bulle_art, quartis_row);
     first_digit_run(out.input2sn, out.inputfile);
     out.html += "<tr>";
-    for (const column_slot& slot : used_columns(settings))
-        append_cell(out.html, column_text(out, settings, slot));
+    for (const column_slot& slot : used_columns(settings)) {
+        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile))
+            append_encoded_once(out.html, out.inputfile, out.inputfile_cell);
+        else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring))
+            append_encoded_once(out.html, out.pathstring, out.pathstring_cell);
+        else
+            append_cell(out.html, column_text(out, settings, slot));
+    }
     out.html += "</tr>\n";
 }
 
