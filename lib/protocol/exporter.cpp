@@ -7,9 +7,10 @@ namespace tabulix {
 
 std::vector<std::string> exporter_command_arguments()
 {
-    // Five are enough to tell every count an exporter knows from a wrong one.
+    // Seven are enough to tell every count an exporter knows (at most six)
+    // from a wrong one.
     std::string token;
-    const int count = command_line_argument(5, token);
+    const int count = command_line_argument(7, token);
     std::vector<std::string> arguments;
     for (int n = 1; n <= count; ++n) {
         command_line_argument(n, token);
