@@ -1,6 +1,7 @@
 #include "record.h"
 
 #include <array>
+#include <iterator>
 #include <span>
 
 #include "protocol/text.h"
@@ -10,20 +11,17 @@ namespace tabulix::tabread {
 
 namespace {
 
-// The entity of each byte the cell encoding replaces; empty for the others.
-constexpr std::array<std::string_view, 256> entities = [] {
-    std::array<std::string_view, 256> table{};
-    table[0x20] = "&nbsp;";
-    table[0x22] = "&quot;";
-    table[0x26] = "&amp;";
-    table[0x3C] = "&lt;";
-    table[0x3E] = "&gt;";
-    table[0xB0] = "&deg;";
-    table[0xB1] = "&plusmn;";
-    table[0xB5] = "&micro;";
-    table[0xD8] = "&Oslash;";
-    table[0xDF] = "&szlig;";
-    table[0xF8] = "&oslash;";
+// The entities of the cell encoding, and for each byte the number of its
+// entity (0: the byte stays).
+constexpr std::string_view entity_texts[] = {
+    "",        "&nbsp;",   "&quot;",  "&amp;",   "&lt;",    "&gt;",
+    "&deg;",   "&plusmn;", "&micro;", "&Oslash;", "&szlig;", "&oslash;",
+};
+constexpr std::array<unsigned char, 256> entity_of = [] {
+    std::array<unsigned char, 256> table{};
+    const unsigned char bytes[] = {0x20, 0x22, 0x26, 0x3C, 0x3E, 0xB0, 0xB1, 0xB5, 0xD8, 0xDF, 0xF8};
+    for (unsigned char n = 0; n < std::size(bytes); ++n)
+        table[bytes[n]] = static_cast<unsigned char>(n + 1);
     return table;
 }();
 
@@ -32,11 +30,11 @@ void append_encoded(std::string& out, std::string_view text)
 {
     std::size_t run = 0;  // start of the bytes not yet appended
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view entity = entities[static_cast<unsigned char>(text[i])];
-        if (entity.empty())
+        const unsigned char entity = entity_of[static_cast<unsigned char>(text[i])];
+        if (entity == 0)
             continue;
         out.append(text.data() + run, i - run);
-        out.append(entity);
+        out.append(entity_texts[entity]);
         run = i + 1;
     }
     out.append(text.data() + run, text.size() - run);
@@ -94,6 +92,19 @@ std::string_view column_text(const table_output& out, const tabread_settings& se
     return {};
 }
 
+// A cell of a text that seldom changes: encoded again only when it did.
+void append_encoded_once(std::string& out, const std::string& text, table_output::encoded_text& cell)
+{
+    if (cell.source != text || (cell.html.empty() && !text.empty())) {
+        cell.source = text;
+        cell.html.clear();
+        append_encoded(cell.html, text);
+    }
+    out += "<td>";
+    out += cell.html;
+    out += "</td>";
+}
+
 // Columns 1 to the column count.
 std::span<const column_slot> used_columns(const tabread_settings& settings)
 {
@@ -149,8 +160,14 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
     form_snbulle(out.snbulle, out.record, settings.sn_bulle_art, quartis_row);
     first_digit_run(out.input2sn, out.inputfile);
     out.html += "<tr>";
-    for (const column_slot& slot : used_columns(settings))
-        append_cell(out.html, column_text(out, settings, slot));
+    for (const column_slot& slot : used_columns(settings)) {
+        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile))
+            append_encoded_once(out.html, out.inputfile, out.inputfile_cell);
+        else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring))
+            append_encoded_once(out.html, out.pathstring, out.pathstring_cell);
+        else
+            append_cell(out.html, column_text(out, settings, slot));
+    }
     out.html += "</tr>\n";
 }
 

@@ -92,6 +92,15 @@ struct table_output {
     std::string snbulle;
     long long row_counter = 0;
     std::string html;
+
+    // The cells of the command-line texts, encoded once: the texts they were
+    // made from and the encoded texts.
+    struct encoded_text {
+        std::string source;
+        std::string html;
+    };
+    encoded_text inputfile_cell;
+    encoded_text pathstring_cell;
 };
 
 // The text with blank, double quote, ampersand, less-than, greater-than,
