@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -141,6 +142,7 @@ struct program_entry {
     std::array<outcome, case_count> outcomes;
     std::string (*in_place)(std::string_view before) = nullptr;  // rewrites its input into this
     const char* standard_output = nullptr;  // the exact output of a run, when it is fixed
+    bool runtime_arguments = false;  // arguments split by the C runtime, not by the suite's token rules
 };
 
 constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
@@ -150,7 +152,7 @@ constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K 
 const program_entry programs[] = {
     {"tabcsv", {"{dir}", "{input}"}, "protocol.txt", protocol_text, "", "tabcsv.csv",
      {"tabcsv.csv", "0001.txt", "0001.csv"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}},
+     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}, nullptr, nullptr, true},
     {"oemfix", {"{dir}{input}"}, "list.txt", oem_text, "", "{input}NEW", {"{input}"},
      {F_in, F_in, F_in, F_out, F_out, R, R, R, R}, oemfix_result},
     {"headerless", {"{dir}"}, "tallybook.ini", tallybook_text, "", "tabulix_ini", {"tallybook.ini"},
@@ -213,13 +215,20 @@ struct placeholders {
     }
 };
 
-// Every file under a folder with its content (folders with an empty mark).
-std::map<std::string, std::string> snapshot(const std::string& folder)
+// Every file under a folder with its content (folders with a mark). Paths are
+// kept as path objects: their narrow text is not the one the programs use on
+// every platform.
+std::map<fs::path, std::string> snapshot(const std::string& folder)
 {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().string();
-        files[name] = entry.is_directory() ? "<folder>" : read_file(name);
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+        std::string& content = files[entry.path()];
+        if (entry.is_directory()) {
+            content = "<folder>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
     return files;
 }
@@ -246,18 +255,55 @@ void remove_write_permission(const std::string& path)
                     fs::perm_options::remove);
 }
 
-// Runs the program; a program that does not end within the limit fails the
-// whole test program at once (it would otherwise wait for ever).
-test::run_result run_with_limit(const std::string& program, const std::vector<std::string>& arguments,
+// The command line of a program, each argument in double quotes when it holds
+// a blank. A program that takes its arguments from the C runtime reads a
+// backslash before a double quote as an escaped quote, so its arguments have
+// such backslashes doubled.
+std::string command_line(const std::string& program, const std::vector<std::string>& arguments, bool runtime_rules)
+{
+    std::string line = program;
+    for (const std::string& argument : arguments) {
+        line += ' ';
+        if (!argument.empty() && argument.find_first_of(" \t") == std::string::npos) {
+            line += argument;
+            continue;
+        }
+        std::string quoted = argument;
+        if (runtime_rules)
+            quoted.append(quoted.size() - quoted.find_last_not_of('\\') - 1, '\\');
+        line += '"' + quoted + '"';
+    }
+    return line;
+}
+
+// Runs the program with its standard streams in files; a program that does not
+// end within the limit fails the whole test program at once (it would
+// otherwise wait for ever).
+test::run_result run_with_limit(const program_entry& entry, const std::vector<std::string>& arguments,
                                 const std::string& working_folder)
 {
-    auto run = std::async(std::launch::async, [&] { return test::run_tool(program, arguments, working_folder); });
+    temp_folder io;
+    write_file(io / "stdin", "");
+    platform::process_request request;
+    request.arguments.push_back(test::tool_path(entry.program));
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    if (platform::is_windows)
+        request.command_line = command_line(request.arguments[0], arguments, entry.runtime_arguments);
+    request.working_folder = working_folder;
+    request.stdin_file = io / "stdin";
+    request.stdout_file = io / "stdout";
+    request.stderr_file = io / "stderr";
+    auto run = std::async(std::launch::async, [&] { return platform::run_and_wait(request); });
     if (run.wait_for(std::chrono::minutes(3)) != std::future_status::ready) {
-        std::fprintf(stderr, "%s did not end within 3 minutes\n", program.c_str());
+        std::fprintf(stderr, "%s did not end within 3 minutes\n", entry.program);
         std::fflush(stderr);
         std::_Exit(1);
     }
-    return run.get();
+    test::run_result result;
+    result.exit_code = run.get();
+    result.out = read_file(io / "stdout");
+    result.err = read_file(io / "stderr");
+    return result;
 }
 
 // The one line a failure writes: the text without its line end holds no
@@ -274,9 +320,15 @@ bool is_one_line(const std::string& text)
     return !line.empty() && line.find('\n') == std::string_view::npos;
 }
 
-bool is_temporary(const std::string& path)
+bool is_temporary(const fs::path& path)
 {
-    return path.ends_with(".tabulix-tmp") || path.ends_with("NEW") || path.ends_with("tabulix_ini");
+    const std::string name = path.filename().string();
+    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini";
+}
+
+void PrintTo(const matrix_row& row, std::ostream* os)
+{
+    *os << row.entry->program << " on " << case_names[row.input];
 }
 
 class BadInput : public ::testing::TestWithParam<matrix_row> {};
@@ -338,7 +390,7 @@ TEST_P(BadInput, EndsCleanly)
     std::vector<std::string> arguments;
     for (const std::string& pattern : entry.arguments)
         arguments.push_back(names.expand(pattern));
-    const auto r = run_with_limit(entry.program, arguments, cwd.path());
+    const auto r = run_with_limit(entry, arguments, cwd.path());
     const auto after = snapshot(base.path());
 
     EXPECT_TRUE(cwd.files().empty()) << "files written in the current folder";
@@ -370,12 +422,13 @@ TEST_P(BadInput, EndsCleanly)
         for (const auto& [path, content] : after)
             EXPECT_FALSE(is_temporary(path)) << path << " left behind";
         if (entry.in_place) {
-            ASSERT_TRUE(before.count(input_path));
-            EXPECT_TRUE(after.at(input_path) == entry.in_place(before.at(input_path))) << "the rewritten file differs";
+            const fs::path input(input_path);
+            ASSERT_TRUE(before.count(input) && after.count(input));
+            EXPECT_TRUE(after.at(input) == entry.in_place(before.at(input))) << "the rewritten file differs";
         }
         if (row.input == odd_names) {
             for (const std::string& output : entry.outputs)
-                EXPECT_TRUE(after.count(names.path(output))) << names.path(output) << " was not written";
+                EXPECT_TRUE(after.count(fs::path(names.path(output)))) << names.path(output) << " was not written";
         }
         break;
     case outcome::none:
