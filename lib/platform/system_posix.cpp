@@ -39,6 +39,8 @@ std::string command_line_text() {
 
 const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
+std::FILE* binary_standard_input() { return stdin; }
+
 std::string program_folder() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -74,11 +76,16 @@ bool is_folder(const std::string& path) {
 }
 
 int run_and_wait(const process_request& request) {
-    if (request.arguments.empty()) return -1;
+    if (request.arguments.empty() && request.application_name.empty()) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!request.working_folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, request.working_folder.c_str());
+    if (request.no_standard_handles) {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     if (!request.stdin_file.empty())
         posix_spawn_file_actions_addopen(&actions, 0, request.stdin_file.c_str(), O_RDONLY, 0);
     if (!request.stdout_file.empty())
@@ -89,9 +96,11 @@ int run_and_wait(const process_request& request) {
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
     for (const auto& a : request.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    if (argv.empty()) argv.push_back(const_cast<char*>(request.application_name.c_str()));
     argv.push_back(nullptr);
+    const char* file = request.application_name.empty() ? argv[0] : request.application_name.c_str();
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = *file ? posix_spawnp(&pid, file, &actions, nullptr, argv.data(), environ) : ENOENT;
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
     int status = 0;
@@ -108,6 +117,26 @@ int run_and_wait(const process_request& request) {
 std::string environment(const std::string& name) {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
+}
+
+bool set_environment(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    return (value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1)) == 0;
+}
+
+int run_command_interpreter(const std::string& command_text, int /*show_state*/) {
+    std::string shell = environment("COMSPEC");
+    if (shell.empty()) shell = "/bin/sh";
+    process_request request;
+    request.arguments = {shell, "-c", command_text};
+    return run_and_wait(request);
+}
+
+std::string temporary_folder() {
+    std::string folder = environment("TMPDIR");
+    if (folder.empty()) folder = "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace tabulix::platform

@@ -2,10 +2,16 @@
 #include "platform/system.h"
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdlib>
 
 namespace tabulix::platform {
+
+static_assert(show_normal == SW_SHOWNORMAL && show_shown == SW_SHOW && show_minimize == SW_MINIMIZE);
+static_assert(create_new_process_group == CREATE_NEW_PROCESS_GROUP &&
+              create_breakaway_from_job == CREATE_BREAKAWAY_FROM_JOB);
 
 namespace {
 std::vector<std::string>& stored_arguments() {
@@ -40,6 +46,11 @@ std::string command_line_text() {
 }
 
 const std::vector<std::string>& argument_vector() { return stored_arguments(); }
+
+std::FILE* binary_standard_input() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    return stdin;
+}
 
 std::string program_folder() {
     char buf[MAX_PATH * 4];
@@ -81,7 +92,7 @@ int run_and_wait(const process_request& request) {
             command_line += quoted_if_needed(a);
         }
     }
-    if (command_line.empty()) return -1;
+    if (command_line.empty() && request.application_name.empty()) return -1;
 
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -95,6 +106,8 @@ int run_and_wait(const process_request& request) {
         si.hStdInput = in;
         si.hStdOutput = out;
         si.hStdError = err;
+    } else if (request.no_standard_handles) {
+        si.dwFlags |= STARTF_USESTDHANDLES;  // and the handles stay empty
     }
     if (request.show_state >= 0) {
         si.dwFlags |= STARTF_USESHOWWINDOW;
@@ -103,7 +116,9 @@ int run_and_wait(const process_request& request) {
     std::vector<char> cmd(command_line.begin(), command_line.end());
     cmd.push_back('\0');
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, redirect ? TRUE : FALSE,
+    BOOL started = CreateProcessA(request.application_name.empty() ? nullptr : request.application_name.c_str(),
+                                  command_line.empty() ? nullptr : cmd.data(), nullptr, nullptr,
+                                  (redirect || request.inherit_handles) ? TRUE : FALSE,
                                   static_cast<DWORD>(request.creation_flags), nullptr,
                                   request.working_folder.empty() ? nullptr : request.working_folder.c_str(),
                                   &si, &pi);
@@ -122,6 +137,39 @@ int run_and_wait(const process_request& request) {
 std::string environment(const std::string& name) {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
+}
+
+bool set_environment(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    // The runtime's copy serves getenv, the system's copy the programs started.
+    bool ok = _putenv_s(name.c_str(), value.c_str()) == 0;
+    SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+    return ok;
+}
+
+int run_command_interpreter(const std::string& command_text, int show_state) {
+    std::string interpreter = environment("COMSPEC");
+    process_request request;
+    request.application_name = interpreter;
+    request.command_line = (interpreter.empty() ? std::string("cmd.exe") : quoted_if_needed(interpreter)) +
+                           " /c " + command_text;
+    request.inherit_handles = true;
+    request.show_state = show_state;
+    return run_and_wait(request);
+}
+
+std::string temporary_folder() {
+    char buf[MAX_PATH * 4];
+    DWORD n = 0;
+    std::string temp = environment("TEMP");
+    if (!temp.empty())
+        n = ExpandEnvironmentStringsA(temp.c_str(), buf, sizeof buf);  // counts the string end
+    else
+        n = GetTempPathA(sizeof buf, buf) + 1;
+    if (n <= 1 || n > sizeof buf) return ".\\";
+    std::string folder(buf, n - 1);
+    if (folder.back() != '\\' && folder.back() != '/') folder.push_back('\\');
+    return folder;
 }
 
 }  // namespace tabulix::platform

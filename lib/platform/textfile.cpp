@@ -18,6 +18,17 @@ bool text_reader::open(const std::string& path) {
     close();
     if (path.empty() || is_folder(path)) return false;
     file_ = std::fopen(path.c_str(), "rb");
+    owns_file_ = true;
+    pos_ = len_ = 0;
+    at_end_ = false;
+    failed_ = false;
+    return file_ != nullptr;
+}
+
+bool text_reader::open_standard_input() {
+    close();
+    file_ = binary_standard_input();
+    owns_file_ = false;
     pos_ = len_ = 0;
     at_end_ = false;
     failed_ = false;
@@ -25,7 +36,7 @@ bool text_reader::open(const std::string& path) {
 }
 
 void text_reader::close() {
-    if (file_) std::fclose(file_);
+    if (file_ && owns_file_) std::fclose(file_);
     file_ = nullptr;
 }
 

@@ -24,6 +24,8 @@ public:
     // Opens a file for reading; false when it does not exist, is a folder or
     // cannot be read.
     bool open(const std::string& path);
+    // Reads standard input (switched to binary, so that the rules above apply).
+    bool open_standard_input();
     bool is_open() const { return file_ != nullptr; }
     void close();
 
@@ -40,6 +42,7 @@ private:
     int peek_byte();
 
     std::FILE* file_ = nullptr;
+    bool owns_file_ = false;
     unsigned char buffer_[65536];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;

@@ -1,0 +1,204 @@
+// pdfmaker CONTROL-FILE < JOB.ps
+//
+// Turns the PostScript print job on standard input into a PDF, through
+// Ghostscript or through FreePDF's port program, both found through FreePDF's
+// registry entries. The control file's first line holds the PDF number, the
+// converter choice (0: Ghostscript) and the PDF path; the file is deleted after
+// it has been read.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/text.h"
+#include "protocol/tokens.h"
+
+namespace {
+
+using namespace tabulix;
+using platform::registry_root;
+
+constexpr const char* settings_key_names[] = {"SOFTWARE\\shbox\\FreePdfXP",
+                                              "SOFTWARE\\Wow6432Node\\shbox\\FreePdfXP"};
+constexpr const char* start_command_key = "FreePDF\\shell\\open\\command";
+constexpr std::size_t control_line_chars = 510;
+constexpr std::size_t job_piece_chars = 2054;
+
+struct pdf_job {
+    std::string settings_key;  // FreePDF's settings key
+    std::string ghostscript;   // Ghostscript's console program
+    std::string folder;        // the control file's folder, with a separator
+    std::string job_copy;      // "~tmpfile.ps" there
+    std::string pdf_path;
+    bool use_ghostscript = false;
+};
+
+// The folder of a path with a separator behind it. A path without a folder: the
+// root of the current drive on Windows (a lone backslash), the current folder
+// elsewhere.
+std::string folder_of(const std::string& path) {
+    std::string folder;
+    path_folder(folder, path);
+    if (!platform::is_windows && path.find(platform::path_separator) == std::string::npos) folder = ".";
+    return folder + platform::path_separator;
+}
+
+// Creates the file empty to learn whether it can be written. A path that holds a
+// line end (an unquoted last token of the control line keeps it) names no file.
+bool can_create(const std::string& path) {
+    if (path.find_first_of("\r\n") != std::string::npos) return false;
+    platform::text_writer probe;
+    return probe.open(path, platform::write_mode::direct) && probe.commit();
+}
+
+// Reads and deletes the control file, then settles the PDF path and the converter.
+void read_control_file(const std::string& control_path, pdf_job& job) {
+    platform::text_reader control;
+    if (control.open(control_path)) {
+        std::string line;
+        control.read_line(line, control_line_chars);
+        control.close();
+        platform::remove_file(control_path);
+
+        std::string number, choice, path, rest = line;
+        split_first_token(number, rest, rest);
+        split_first_token(choice, rest, rest);
+        split_first_token(path, rest, rest);
+        const int n = text_to_int(number);
+        job.use_ghostscript = text_to_int(choice) == 0;
+        job.pdf_path = path;
+        if (n >= 1 && n <= 9999) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d.pdf", n);
+            job.pdf_path = folder_of(path) + name;
+        }
+        if (!can_create(job.pdf_path)) job.use_ghostscript = false;
+    }
+    platform::remove_file(job.pdf_path);
+}
+
+// Copies the print job into "~tmpfile.ps", its first title line naming the PDF.
+bool copy_print_job(const pdf_job& job) {
+    platform::remove_file(job.job_copy);
+    platform::text_writer out;
+    if (!out.open(job.job_copy, platform::write_mode::replace_on_commit)) return false;
+    std::string file_name, title;
+    path_file_name(file_name, job.pdf_path);
+    path_stem(title, file_name);
+
+    platform::text_reader in;
+    in.open_standard_input();
+    std::string piece;
+    bool title_done = false;
+    while (in.read_line(piece, job_piece_chars)) {
+        if (!title_done && piece.compare(0, 9, "%%Title: ") == 0) {
+            out.write("%%Title: " + title + "\n");
+            title_done = true;
+        } else {
+            out.write(piece);
+        }
+    }
+    return !in.failed() && out.commit();
+}
+
+// A start with the window shown and no standard handles, waited for.
+platform::process_request converter_start(std::vector<std::string> arguments) {
+    platform::process_request start;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string quoted;
+        quote_if_blank(quoted, arguments[i]);
+        if (i > 0) start.command_line += ' ';
+        start.command_line += quoted;
+    }
+    start.arguments = std::move(arguments);
+    start.show_state = platform::show_shown;
+    start.no_standard_handles = true;
+    return start;
+}
+
+void run_ghostscript(const pdf_job& job) {
+    platform::process_request start =
+        converter_start({job.ghostscript, "-sDEVICE=pdfwrite", "-o", job.pdf_path, job.job_copy});
+    platform::run_and_wait(start);
+}
+
+void wait_two_seconds() {
+    const std::time_t start = std::time(nullptr);
+    while (std::time(nullptr) < start + 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void run_freepdf(const pdf_job& job) {
+    std::string command;
+    if (platform::registry_key_exists(registry_root::classes_root, start_command_key))
+        platform::registry_read_string(registry_root::classes_root, start_command_key, "", command);
+    else
+        platform::message_box("FreePDF not found", "");
+    std::string program, rest, program_folder;
+    split_first_token(program, rest, command);
+    path_folder(program_folder, program);
+    const std::string port_program = program_folder + platform::path_separator + "fpRedMon.exe";
+
+    std::string pdf_folder;
+    path_folder(pdf_folder, job.pdf_path);
+    const auto hklm = registry_root::local_machine;
+    platform::registry_write_string(hklm, job.settings_key, "Desktop", pdf_folder + platform::path_separator);
+    platform::registry_write_string(hklm, job.settings_key, "ADefault", "desktop");
+    platform::registry_write_string(hklm, job.settings_key, "DesktopCaption", "Create PDF");
+    platform::registry_write_string(hklm, job.settings_key, "APol", "disablesaveas disableemail disablemultidoc");
+
+    platform::process_request start = converter_start({port_program, job.job_copy});
+    start.inherit_handles = true;
+    start.creation_flags = platform::create_new_process_group | platform::create_breakaway_from_job;
+    platform::run_and_wait(start);
+    wait_two_seconds();
+
+    platform::registry_delete_value(hklm, job.settings_key, "DesktopCaption");
+    platform::registry_write_string(hklm, job.settings_key, "ADefault", "");
+    platform::registry_write_string(hklm, job.settings_key, "APol", "");
+    platform::registry_write_string(hklm, job.settings_key, "Desktop", "");
+}
+
+int make_pdf(const std::string& control_path) {
+    pdf_job job;
+    for (const char* key : settings_key_names) {
+        if (platform::registry_key_exists(registry_root::local_machine, key)) {
+            job.settings_key = key;
+            break;
+        }
+    }
+    if (job.settings_key.empty()) {
+        platform::message_box("ghostscript not found", "");
+        return 0;
+    }
+    platform::registry_read_string(registry_root::local_machine, job.settings_key, "gswin32c", job.ghostscript);
+
+    job.folder = folder_of(control_path);
+    job.job_copy = job.folder + "~tmpfile.ps";
+    job.pdf_path = job.folder + "~tmpfile.pdf";
+    read_control_file(control_path, job);
+
+    if (!copy_print_job(job)) {
+        std::fprintf(stderr, "pdfmaker: cannot write \"%s\"\n", job.job_copy.c_str());
+        return 1;
+    }
+    if (job.use_ghostscript)
+        run_ghostscript(job);
+    else
+        run_freepdf(job);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::set_arguments(argc, argv);
+    std::string control_path;
+    if (command_line_argument(2, control_path) != 1) return 0;  // exactly one argument
+    command_line_argument(1, control_path);
+    return make_pdf(control_path);
+}

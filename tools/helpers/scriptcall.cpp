@@ -1,0 +1,85 @@
+// scriptcall [ARGUMENTS...]
+//
+// Runs the batch script stored beside the program under the program's own name
+// with the extension ".sys" (a copy of the program named report runs
+// report.sys). The script is copied into the temporary folder and run there
+// with the program's folder as its first parameter and the caller's arguments
+// behind it; the copy is removed afterwards. Exit code 0 when the script could
+// be copied, 1 when not.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/codepage.h"
+#include "protocol/tokens.h"
+
+namespace {
+
+using namespace tabulix;
+
+struct script_call {
+    std::string program;                 // the program token as the caller wrote it
+    std::string argument_text;           // Windows: the rest of the command line, unchanged
+    std::vector<std::string> arguments;  // elsewhere: the arguments as the shell passed them
+};
+
+script_call read_command_line() {
+    script_call call;
+    if (platform::command_line_is_text) {
+        split_first_token(call.program, call.argument_text, platform::command_line_text());
+    } else {
+        const auto& argv = platform::argument_vector();
+        if (!argv.empty()) call.program = argv[0];
+        if (argv.size() > 1) call.arguments.assign(argv.begin() + 1, argv.end());
+    }
+    return call;
+}
+
+// Runs the copy: "call COPY FOLDER ARGUMENTS" through the command interpreter
+// (the command in the console's code page) on Windows; /bin/sh with the copy,
+// the folder and the arguments as they are elsewhere.
+void run_copy(const script_call& call, const std::string& copy, const std::string& folder) {
+    if (platform::command_line_is_text) {
+        std::string quoted_copy, quoted_folder;
+        quote_if_blank(quoted_copy, copy);
+        quote_if_blank(quoted_folder, folder);
+        std::string command = "call " + quoted_copy + " " + quoted_folder;
+        if (!call.argument_text.empty()) command += " " + call.argument_text;
+        german_letters_to_oem(command, command);
+        platform::run_command_interpreter(command);
+    } else {
+        platform::process_request start;
+        start.arguments = {"/bin/sh", copy, folder};
+        start.arguments.insert(start.arguments.end(), call.arguments.begin(), call.arguments.end());
+        platform::run_and_wait(start);
+    }
+}
+
+int call_script() {
+    const script_call call = read_command_line();
+    std::string base = call.program;
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0) base.resize(base.size() - 4);
+    std::string name;
+    path_file_name(name, base);
+    const std::string source = base + ".sys";
+    const std::string copy = platform::temporary_folder() + name + platform::batch_script_extension;
+
+    // An older copy must not run in place of a script that cannot be copied.
+    platform::remove_file(copy);
+    if (!platform::copy_file_binary(source, copy)) {
+        std::fprintf(stderr, "%s: cannot copy \"%s\" to \"%s\"\n", name.c_str(), source.c_str(), copy.c_str());
+        return 1;
+    }
+    run_copy(call, copy, platform::program_folder());
+    platform::remove_file(copy);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tabulix::platform::set_arguments(argc, argv);
+    return call_script();
+}
