@@ -4,17 +4,19 @@
 // or left behind. Programs that rewrite a file in place never lose it.
 //
 // The table below gives, for each program, its command line (with
-// placeholders), its input file and the outcome expected for every input case;
-// the test runs the cross product.
+// placeholders), its input and the outcome expected for every input case; the
+// test runs the cross product.
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,12 +54,15 @@ constexpr std::array<const char*, case_count> case_names = {
     "missing_file", "unreadable_file", "folder_as_file", "unwritable_folder", "folder_as_output",
     "empty_file",   "binary_file",     "long_line",      "odd_names"};
 
+// The cases whose content is bad (rather than the file's place or name).
+bool is_content_case(input_case c) { return c == empty_file || c == binary_file || c == long_line; }
+
 enum class outcome {
     none,          // the case does not apply to the program
     fails_input,   // exit 1, one line on stderr naming the input, nothing written
-    fails_output,  // exit 1, one line on stderr naming the output, nothing written
+    fails_output,  // exit 1, one line on stderr naming the first output, nothing written
     keeps,         // exit 0, no message, nothing written (the program's own rule)
-    runs,          // exit 0, no message, outputs written, no temporary file left
+    runs,          // the program's normal work: exit 0, no message, no temporary file left
 };
 
 // ---------------------------------------------------------------------------
@@ -68,19 +73,15 @@ std::string example(const char* name)
     return read_file(std::string(TABULIX_SOURCE_DIR) + "/examples/" + name);
 }
 
-std::string protocol_text() { return example("protocol.txt"); }
-std::string vda_text() { return example("part.vda"); }
-std::string oem_text() { return "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n"; }
-std::string tallybook_text() { return "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n"; }
-
 // Every byte value but the end-of-text mark Ctrl-Z, NUL bytes among them.
 std::string binary_bytes()
 {
     std::string bytes = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0"s;
     for (int round = 0; round < 4; ++round)
-        for (int b = 0; b < 256; ++b)
-            if (b != 0x1A)
-                bytes += static_cast<char>((b * 7 + round) % 256 == 0x1A ? 0 : (b * 7 + round) % 256);
+        for (int b = 0; b < 256; ++b) {
+            const int value = (b * 7 + round) % 256;
+            bytes += static_cast<char>(value == 0x1A ? 0 : value);
+        }
     return bytes + "\0\0\r\n\0"s;
 }
 
@@ -96,8 +97,8 @@ std::string long_line_text()
     return text + "\r\n";
 }
 
-// A text file as the suite reads it: the text ends at a Ctrl-Z, and every line
-// end is written back as CR LF (a lone CR stays).
+// A text file as the suite reads and writes it: the text ends at a Ctrl-Z, and
+// every line end is written as CR LF (a lone CR stays).
 std::string as_rewritten_text(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\x1A'));
@@ -129,66 +130,6 @@ std::string headerless_result(std::string_view before)
 // ---------------------------------------------------------------------------
 // The programs
 
-struct program_entry {
-    const char* program;
-    // Placeholders: {dir} the working folder (ending with the separator),
-    // {input} the input's file name, {stem} that name without its extension.
-    std::vector<std::string> arguments;
-    const char* input_name;
-    std::string (*normal_input)();
-    const char* output_folder;        // sub folder of {dir} created for the outputs; "" = {dir}
-    const char* first_output;         // relative to {dir}: the output made a folder, named when writing fails
-    std::vector<std::string> outputs;  // relative to {dir}: written from a normal input
-    std::array<outcome, case_count> outcomes;
-    std::string (*in_place)(std::string_view before) = nullptr;  // rewrites its input into this
-    const char* standard_output = nullptr;  // the exact output of a run, when it is fixed
-    bool runtime_arguments = false;  // arguments split by the C runtime, not by the suite's token rules
-};
-
-constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
-                  R = outcome::runs, NA = outcome::none;
-
-//                    missing unread folder unwrit outfold empty binary long  names
-const program_entry programs[] = {
-    {"tabcsv", {"{dir}", "{input}"}, "protocol.txt", protocol_text, "", "tabcsv.csv",
-     {"tabcsv.csv", "0001.txt", "0001.csv"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}, nullptr, nullptr, true},
-    {"oemfix", {"{dir}{input}"}, "list.txt", oem_text, "", "{input}NEW", {"{input}"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}, oemfix_result},
-    {"headerless", {"{dir}"}, "tallybook.ini", tallybook_text, "", "tabulix_ini", {"tallybook.ini"},
-     {K, K, K, F_out, F_out, R, R, R, R}, headerless_result},
-    {"pathpart", {"{dir}{input}", "2"}, "protocol.txt", protocol_text, "", "", {},
-     {R, NA, NA, NA, NA, NA, NA, NA, R}, nullptr, "{input}\n"},
-    {"vdagroup", {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"}, "part.vda", vda_text, "", "out.vda",
-     {"out.vda", "out.htm"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}},
-    {"vdascatter", {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"}, "part.vda", vda_text, "", "out.vda",
-     {"out.vda", "out.htm"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}},
-    {"vdacutter", {"{dir}{input}", "{dir}parts"}, "part.vda", vda_text, "parts", "parts/{stem}_0001.vda",
-     {"parts/{stem}_0001.vda", "parts/{stem}_0002.vda", "parts/{stem}_0003.vda"},
-     {F_in, F_in, F_in, F_out, F_out, R, R, R, R}},
-};
-
-struct matrix_row {
-    const program_entry* entry;
-    input_case input;
-    outcome expected;
-};
-
-std::vector<matrix_row> matrix_rows()
-{
-    std::vector<matrix_row> rows;
-    for (const program_entry& entry : programs)
-        for (int c = 0; c < case_count; ++c)
-            if (entry.outcomes[static_cast<std::size_t>(c)] != outcome::none)
-                rows.push_back({&entry, static_cast<input_case>(c), entry.outcomes[static_cast<std::size_t>(c)]});
-    return rows;
-}
-
-// ---------------------------------------------------------------------------
-// Running a row
-
 // Names with blanks and umlauts, in the file system's encoding: UTF-8 on
 // Linux, the ANSI code page on Windows.
 const std::string umlaut_a = platform::is_windows ? "\xE4" : "\xC3\xA4";
@@ -201,12 +142,20 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
     return text;
 }
 
+// Placeholders of the table: {dir} the working folder (ending with the
+// separator), {input} the input's name, {stem} that name without its
+// extension, {aux} a folder outside the working folder (ending with the
+// separator), {bat} the name ending of batch scripts.
 struct placeholders {
-    std::string dir, input, stem;
+    std::string dir, input, stem, aux;
 
     std::string expand(const std::string& pattern) const
     {
-        return replace_all(replace_all(replace_all(pattern, "{dir}", dir), "{input}", input), "{stem}", stem);
+        std::string text = replace_all(pattern, "{dir}", dir);
+        text = replace_all(text, "{input}", input);
+        text = replace_all(text, "{stem}", stem);
+        text = replace_all(text, "{aux}", aux);
+        return replace_all(text, "{bat}", platform::batch_script_extension);
     }
     // A path relative to {dir}, written with '/', as a full path.
     std::string path(const std::string& relative) const
@@ -214,6 +163,171 @@ struct placeholders {
         return dir + replace_all(expand(relative), "/", std::string(1, platform::path_separator));
     }
 };
+
+struct program_entry {
+    const char* label;    // names the rows
+    const char* program;  // the built program
+    std::vector<std::string> arguments;  // with placeholders
+    const char* input;                   // the input in {dir}
+    std::string normal_input = {};       // its content, with placeholders
+    std::array<outcome, case_count> outcomes;
+
+    const char* output_folder = "";    // sub folder of {dir} created for the outputs; "" = {dir}
+    const char* first_output = "";     // relative to {dir}: made a folder, named when it cannot be written
+    std::vector<std::string> outputs = {};  // relative to {dir}: written from a normal input
+    const char* result_file = nullptr;  // relative to {dir}: a file whose content follows from the input ...
+    std::string (*result_of)(std::string_view input) = nullptr;  // ... like this
+    const char* standard_output = nullptr;  // the exact output of a run, when it is fixed
+    std::string standard_input = {};        // with placeholders
+    bool content_on_standard_input = false;  // the bad contents go to standard input
+    bool input_is_folder = false;
+    bool consumes_input = false;  // the program deletes its input once it has read it
+    std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
+    std::function<void(const placeholders&)> prepare = {};         // sets up more files
+    const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
+    std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
+    bool runtime_arguments = false;  // arguments split by the C runtime, not by the suite's token rules
+    bool on_windows = true;          // the rows run in the Windows build too
+};
+
+constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
+                  R = outcome::runs, NA = outcome::none;
+
+const char* const temp_variable = platform::is_windows ? "TEMP" : "TMPDIR";
+
+// The registry of FreePDF for pdfmaker: Ghostscript is the stand-in converter;
+// the port program FreePDF's start command leads to does not exist.
+void install_freepdf_registry(const placeholders& names)
+{
+    std::string gs = test::tool_path("fake_gs");
+    gs = replace_all(gs, "\\", "\\\\");
+    write_file(names.aux + "registry.reg",
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
+                   "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
+                   replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
+                   "FreePDF.exe\"\r\n");
+}
+
+const std::string print_job = "%!PS-Adobe-3.0\r\n%%Title: draft\r\nshowpage\r\n";
+
+// savepick's normal work: the answer is a path in the initial folder, and exit
+// code 1 says that one was chosen; no answer is a cancel.
+void check_savepick(const test::run_result& r, input_case c, const placeholders& names)
+{
+    EXPECT_EQ(r.err.substr(0, 14), "Select *.txt: ");
+    if (c == empty_file) {
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "");
+        return;
+    }
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.substr(0, names.dir.size() + names.input.size()), names.dir + names.input);
+}
+
+// scriptcall's normal work: the script ran (what it says is its own) and its
+// copy is gone.
+void check_scriptcall(const test::run_result& r, input_case c, const placeholders& names)
+{
+    EXPECT_EQ(r.exit_code, 0);
+    if (!is_content_case(c)) {
+        EXPECT_EQ(r.out, test::console("script ran\n"));
+    }
+    EXPECT_TRUE(fs::is_empty(fs::path(names.path("tmp"))));
+}
+
+//                                missing unread folder unwrit outfold empty binary long names
+const program_entry programs[] = {
+    {.label = "tabcsv", .program = "tabcsv", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabcsv.csv", .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"},
+     .runtime_arguments = true},
+    {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
+     .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "{input}NEW", .result_file = "{input}", .result_of = oemfix_result},
+    {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
+     .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
+     .outcomes = {K, K, K, F_out, F_out, R, R, R, R},
+     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result},
+    {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
+     .normal_input = "x",
+     .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
+     .standard_output = "{input}\n"},
+    {.label = "pdfmaker", .program = "pdfmaker", .arguments = {"{dir}{input}"}, .input = "job.ctl",
+     .normal_input = "1 0 \"{dir}out.pdf\"\r\n",
+     // Without a readable control file the job goes to FreePDF under a fixed name.
+     .outcomes = {R, R, R, F_out, F_out, R, R, R, R},
+     .first_output = "~tmpfile.ps", .outputs = {"~tmpfile.ps", "0001.pdf"},
+     .standard_input = print_job, .consumes_input = true,
+     .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
+     .prepare = install_freepdf_registry, .on_windows = false},
+    {.label = "pdfmaker_job", .program = "pdfmaker", .arguments = {"{dir}job.ctl"}, .input = "job.ps",
+     .normal_input = print_job,
+     .outcomes = {NA, NA, NA, NA, NA, R, R, R, NA},
+     .result_file = "~tmpfile.ps", .result_of = as_rewritten_text,
+     .content_on_standard_input = true,
+     .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
+     .prepare = [](const placeholders& names) {
+         install_freepdf_registry(names);
+         write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
+     },
+     .on_windows = false},
+    {.label = "savepick", .program = "savepick", .arguments = {"{dir}{input}", "txt"}, .input = "Berichte",
+     .outcomes = {R, NA, NA, NA, NA, R, R, R, R},
+     .standard_input = "Bericht " + umlaut_u + "ber\n", .content_on_standard_input = true,
+     .input_is_folder = true, .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
+     .check_run = check_savepick},
+    {.label = "scriptcall", .program = "scriptcall", .arguments = {}, .input = "report.sys",
+     .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .output_folder = "tmp", .first_output = "tmp/{stem}{bat}",
+     .environment = {{temp_variable, "{dir}tmp"}},
+     .run_as = "{stem}", .check_run = check_scriptcall},
+    {.label = "vdagroup", .program = "vdagroup", .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
+     .input = "part.vda", .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdascatter", .program = "vdascatter",
+     .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"}, .input = "part.vda",
+     .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdacutter", .program = "vdacutter", .arguments = {"{dir}{input}", "{dir}parts"},
+     .input = "part.vda", .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .output_folder = "parts", .first_output = "parts/{stem}_0001.vda",
+     .outputs = {"parts/{stem}_0001.vda", "parts/{stem}_0002.vda", "parts/{stem}_0003.vda"}},
+};
+
+struct matrix_row {
+    const program_entry* entry;
+    input_case input;
+    outcome expected;
+};
+
+std::vector<matrix_row> matrix_rows()
+{
+    std::vector<matrix_row> rows;
+    for (const program_entry& entry : programs) {
+        if (platform::is_windows && !entry.on_windows)
+            continue;
+        for (int c = 0; c < case_count; ++c) {
+            const outcome expected = entry.outcomes[static_cast<std::size_t>(c)];
+            if (expected != outcome::none)
+                rows.push_back({&entry, static_cast<input_case>(c), expected});
+        }
+    }
+    return rows;
+}
+
+void PrintTo(const matrix_row& row, std::ostream* os)
+{
+    *os << row.entry->label << " on " << case_names[row.input];
+}
+
+// ---------------------------------------------------------------------------
+// Running a row
 
 // Every file under a folder with its content (folders with a mark). Paths are
 // kept as path objects: their narrow text is not the one the programs use on
@@ -261,7 +375,7 @@ void remove_write_permission(const std::string& path)
 // such backslashes doubled.
 std::string command_line(const std::string& program, const std::vector<std::string>& arguments, bool runtime_rules)
 {
-    std::string line = program;
+    std::string line = program.find(' ') == std::string::npos ? program : '"' + program + '"';
     for (const std::string& argument : arguments) {
         line += ' ';
         if (!argument.empty() && argument.find_first_of(" \t") == std::string::npos) {
@@ -276,26 +390,44 @@ std::string command_line(const std::string& program, const std::vector<std::stri
     return line;
 }
 
+// Sets environment variables for the programs a test starts.
+class scoped_environment {
+public:
+    void set(const std::string& name, const std::string& value)
+    {
+        saved_.emplace_back(name, platform::environment(name));
+        platform::set_environment(name, value);
+    }
+    ~scoped_environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            platform::set_environment(it->first, it->second);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 // Runs the program with its standard streams in files; a program that does not
-// end within the limit fails the whole test program at once (it would
-// otherwise wait for ever).
-test::run_result run_with_limit(const program_entry& entry, const std::vector<std::string>& arguments,
-                                const std::string& working_folder)
+// end within the limit fails the whole test program at once (it would otherwise
+// wait for ever).
+test::run_result run_with_limit(const std::string& program, const program_entry& entry,
+                                const std::vector<std::string>& arguments, const std::string& working_folder,
+                                const std::string& standard_input, const temp_folder& io)
 {
-    temp_folder io;
-    write_file(io / "stdin", "");
+    write_file(io / "stdin", standard_input);
     platform::process_request request;
-    request.arguments.push_back(test::tool_path(entry.program));
+    request.arguments.push_back(program);
     request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
     if (platform::is_windows)
-        request.command_line = command_line(request.arguments[0], arguments, entry.runtime_arguments);
+        request.command_line = command_line(program, arguments, entry.runtime_arguments);
     request.working_folder = working_folder;
     request.stdin_file = io / "stdin";
     request.stdout_file = io / "stdout";
     request.stderr_file = io / "stderr";
     auto run = std::async(std::launch::async, [&] { return platform::run_and_wait(request); });
     if (run.wait_for(std::chrono::minutes(3)) != std::future_status::ready) {
-        std::fprintf(stderr, "%s did not end within 3 minutes\n", entry.program);
+        std::fprintf(stderr, "%s did not end within 3 minutes\n", entry.label);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -326,11 +458,6 @@ bool is_temporary(const fs::path& path)
     return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini";
 }
 
-void PrintTo(const matrix_row& row, std::ostream* os)
-{
-    *os << row.entry->program << " on " << case_names[row.input];
-}
-
 class BadInput : public ::testing::TestWithParam<matrix_row> {};
 
 TEST_P(BadInput, EndsCleanly)
@@ -338,62 +465,76 @@ TEST_P(BadInput, EndsCleanly)
     const matrix_row& row = GetParam();
     const program_entry& entry = *row.entry;
     temp_folder base;
-    temp_folder cwd;  // the programs run here; nothing may appear in it
+    temp_folder aux;
+    temp_folder io;  // the standard streams
 
-    placeholders names{base.path(), entry.input_name, ""};
+    placeholders names{base.path(), entry.input, "", aux.path()};
     if (row.input == odd_names) {
         names.dir = base / ("Mess daten " + umlaut_a) + platform::path_separator;
-        fs::create_directory(names.dir);
-        const std::string name = entry.input_name;
+        fs::create_directory(fs::path(names.dir));
         if (std::string_view(entry.program) != "headerless")  // its file name is fixed
-            names.input = "Pr" + umlaut_u + "f " + name;
+            names.input = "Pr" + umlaut_u + "f " + entry.input;
     }
     names.stem = names.input.substr(0, names.input.rfind('.'));
     const std::string input_path = names.dir + names.input;
     const std::string output_folder = names.path(entry.output_folder);
     if (*entry.output_folder)
-        fs::create_directory(output_folder);
-
-    switch (row.input) {
-    case missing_file:
-        break;
-    case folder_as_file:
-        fs::create_directory(input_path);
-        break;
-    case empty_file:
-        write_file(input_path, "");
-        break;
-    case binary_file:
-        write_file(input_path, binary_bytes());
-        break;
-    case long_line:
-        write_file(input_path, long_line_text());
-        break;
-    default:
-        write_file(input_path, entry.normal_input());
-        break;
+        fs::create_directory(fs::path(output_folder));
+    std::string program = test::tool_path(entry.program);
+    if (entry.run_as) {
+        const std::string copy = names.dir + names.expand(entry.run_as) + (platform::is_windows ? ".exe" : "");
+        fs::copy_file(fs::path(program), fs::path(copy));
+        program = copy;
     }
+    if (entry.prepare)
+        entry.prepare(names);
+
+    // The content the case gives, and where it goes.
+    std::string content = names.expand(entry.normal_input);
+    if (row.input == empty_file)
+        content.clear();
+    else if (row.input == binary_file)
+        content = binary_bytes();
+    else if (row.input == long_line)
+        content = long_line_text();
+    std::string standard_input = names.expand(entry.standard_input);
+    if (entry.content_on_standard_input && is_content_case(row.input)) {
+        standard_input = std::move(content);
+        content = names.expand(entry.normal_input);
+    }
+    if (row.input == folder_as_file || (entry.input_is_folder && row.input != missing_file))
+        fs::create_directory(fs::path(input_path));
+    else if (row.input != missing_file)
+        write_file(input_path, content);
+
     if (row.input == unreadable_file) {
-        fs::permissions(input_path, fs::perms::none);
+        fs::permissions(fs::path(input_path), fs::perms::none);
         if (can_read(input_path))
             GTEST_SKIP() << "files stay readable for this user";
     }
     if (row.input == folder_as_output)
-        fs::create_directories(names.path(entry.first_output));
+        fs::create_directories(fs::path(names.path(entry.first_output)));
     if (row.input == unwritable_folder) {
         remove_write_permission(output_folder);
         if (can_write_in(output_folder + platform::path_separator))
             GTEST_SKIP() << "folders stay writable for this user";
     }
 
-    const auto before = snapshot(base.path());
+    scoped_environment environment;
+    for (const auto& [name, value] : entry.environment)
+        environment.set(name, names.expand(value));
     std::vector<std::string> arguments;
     for (const std::string& pattern : entry.arguments)
         arguments.push_back(names.expand(pattern));
-    const auto r = run_with_limit(entry, arguments, cwd.path());
-    const auto after = snapshot(base.path());
 
-    EXPECT_TRUE(cwd.files().empty()) << "files written in the current folder";
+    auto before = snapshot(base.path());
+    const auto r = run_with_limit(program, entry, arguments, names.dir, standard_input, io);
+    auto after = snapshot(base.path());
+    if (entry.consumes_input) {
+        before.erase(fs::path(input_path));
+        after.erase(fs::path(input_path));
+    }
+
     switch (row.expected) {
     case outcome::fails_input:
     case outcome::fails_output: {
@@ -411,20 +552,25 @@ TEST_P(BadInput, EndsCleanly)
         EXPECT_TRUE(before == after) << "files were written or changed";
         break;
     case outcome::runs:
-        EXPECT_EQ(r.exit_code, 0);
-        EXPECT_EQ(r.err, "");
+        if (entry.check_run) {
+            entry.check_run(r, row.input, names);
+        } else {
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_EQ(r.err, "");
+        }
         if (entry.standard_output) {
             std::string expected = names.expand(entry.standard_output);
             if (platform::console_is_oem)
                 ansi_to_oem(expected, expected);
             EXPECT_EQ(r.out, test::console(expected));
         }
-        for (const auto& [path, content] : after)
+        for (const auto& [path, ignored] : after)
             EXPECT_FALSE(is_temporary(path)) << path << " left behind";
-        if (entry.in_place) {
-            const fs::path input(input_path);
-            ASSERT_TRUE(before.count(input) && after.count(input));
-            EXPECT_TRUE(after.at(input) == entry.in_place(before.at(input))) << "the rewritten file differs";
+        if (entry.result_file) {
+            const fs::path result(names.path(entry.result_file));
+            const std::string& input = entry.content_on_standard_input ? standard_input : content;
+            ASSERT_TRUE(after.count(result)) << names.path(entry.result_file) << " was not written";
+            EXPECT_TRUE(after.at(result) == entry.result_of(input)) << "the content of the result differs";
         }
         if (row.input == odd_names) {
             for (const std::string& output : entry.outputs)
@@ -437,7 +583,7 @@ TEST_P(BadInput, EndsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, ::testing::ValuesIn(matrix_rows()), [](const auto& info) {
-    return std::string(info.param.entry->program) + "_" + case_names[info.param.input];
+    return std::string(info.param.entry->label) + "_" + case_names[info.param.input];
 });
 
 }  // namespace
