@@ -124,7 +124,7 @@ reg_document parse_reg_text(std::string_view text) {
             current = -1;
             std::size_t close = line.rfind(']');
             if (close == std::string_view::npos) continue;
-            std::string_view inside = line.substr(1, close - 1);
+            std::string_view inside = trim(line.substr(1, close - 1));
             if (!inside.empty() && inside.front() == '-') {
                 std::string path = key_path(inside.substr(1));
                 std::erase_if(document.keys, [&](const reg_key& k) { return is_at_or_below(k.path, path); });
@@ -163,12 +163,17 @@ reg_document parse_reg_text(std::string_view text) {
             set_reg_value(key, std::move(value));
             continue;
         }
+        // A final backslash continues the data on the next line; on the last
+        // line of the text it continues into nothing.
         std::string data(rest);
-        while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
+        while (!data.empty() && data.back() == '\\') {
             data.pop_back();
-            data += trim(lines[++i]);
+            if (i + 1 < lines.size()) data += trim(lines[++i]);
         }
-        if (data.empty()) continue;
+        // Typed data is a type name ("dword", "hex(2)") and its text; a line
+        // joined into something else, or holding a control character, is none.
+        const bool typed = !data.empty() && ((data[0] >= 'a' && data[0] <= 'z') || (data[0] >= 'A' && data[0] <= 'Z'));
+        if (!typed || has_control_char(data)) continue;
         value.data = std::move(data);
         value.is_string = false;
         set_reg_value(key, std::move(value));

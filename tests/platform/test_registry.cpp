@@ -112,6 +112,36 @@ TEST(RegText, WritesWhatItReadsBackAndKeepsLinesWhole) {
     EXPECT_EQ(platform::format_reg_text(back), text);
 }
 
+// Lines that would not read back as they were written are no values: a file
+// rewritten after a change keeps every other value as it was.
+TEST(RegText, DataThatCannotBeWrittenBackIsNoValue) {
+    struct {
+        std::string_view lines;  // value lines of key [X], the last without line end
+        std::string_view data;   // the value "" as read; "<none>" for no value
+    } const cases[] = {
+        {"@=dword:1\\\n  \n", "dword:1"},      // a continuation into an empty line
+        {"@=dword:1\\", "dword:1"},              // ... and into the end of the text
+        {"@=dword:1\\\\", "dword:1"},
+        {"@=\\", "<none>"},
+        {"@=\\\n\"", "<none>"},                 // joined into a quote
+        {"@=\\\n-", "<none>"},                  // joined into a deletion mark
+        {"@=\r\\", "<none>"},                   // a control character in typed data
+        {"@=dword:\x01", "<none>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lines));
+        reg_document doc = parse_reg_text("[X]\n" + std::string(c.lines));
+        const platform::reg_key* key = platform::find_reg_key(doc, "X");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->values.empty() ? "<none>" : key->values[0].data, c.data);
+        const std::string text = platform::format_reg_text(doc);
+        EXPECT_EQ(platform::format_reg_text(parse_reg_text(text)), text);
+    }
+    // A key name with blanks before a minus still deletes: "[ -X]" never names a key "-X".
+    reg_document doc = parse_reg_text("[X]\n[ -X]\n");
+    EXPECT_TRUE(doc.keys.empty());
+}
+
 // The registry of the system: a key made for the test below HKEY_CURRENT_USER.
 class SystemRegistry : public ::testing::Test {
 protected:

@@ -1,0 +1,590 @@
+// The bad-input matrix: every program run end to end on inputs a user can get
+// wrong. Each program either does its normal work or fails cleanly: exit code
+// 1, one line on standard error naming the file, and no file written, changed
+// or left behind. Programs that rewrite a file in place never lose it.
+//
+// The table below gives, for each program, its command line (with
+// placeholders), its input and the outcome expected for every input case; the
+// test runs the cross product.
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/system.h"
+#include "protocol/codepage.h"
+#include "support/testsupport.h"
+
+namespace tabulix {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+using test::read_file;
+using test::temp_folder;
+using test::write_file;
+
+// ---------------------------------------------------------------------------
+// Input cases
+
+enum input_case {
+    missing_file,       // the input does not exist
+    unreadable_file,    // the input exists but may not be read
+    folder_as_file,     // a folder stands where the input file is expected
+    unwritable_folder,  // the output folder may not be written
+    folder_as_output,   // a folder stands where the first output file goes
+    empty_file,
+    binary_file,        // NUL bytes and every other byte value
+    long_line,          // one line of 10 MB
+    odd_names,          // folder and file names with blanks and umlauts
+    case_count
+};
+
+constexpr std::array<const char*, case_count> case_names = {
+    "missing_file", "unreadable_file", "folder_as_file", "unwritable_folder", "folder_as_output",
+    "empty_file",   "binary_file",     "long_line",      "odd_names"};
+
+// The cases whose content is bad (rather than the file's place or name).
+bool is_content_case(input_case c) { return c == empty_file || c == binary_file || c == long_line; }
+
+enum class outcome {
+    none,          // the case does not apply to the program
+    fails_input,   // exit 1, one line on stderr naming the input, nothing written
+    fails_output,  // exit 1, one line on stderr naming the first output, nothing written
+    keeps,         // exit 0, no message, nothing written (the program's own rule)
+    runs,          // the program's normal work: exit 0, no message, no temporary file left
+};
+
+// ---------------------------------------------------------------------------
+// Inputs
+
+std::string example(const char* name)
+{
+    return read_file(std::string(TABULIX_SOURCE_DIR) + "/examples/" + name);
+}
+
+// Every byte value but the end-of-text mark Ctrl-Z, NUL bytes among them.
+std::string binary_bytes()
+{
+    std::string bytes = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0"s;
+    for (int round = 0; round < 4; ++round)
+        for (int b = 0; b < 256; ++b) {
+            const int value = (b * 7 + round) % 256;
+            bytes += static_cast<char>(value == 0x1A ? 0 : value);
+        }
+    return bytes + "\0\0\r\n\0"s;
+}
+
+// One line of 10 MB: words, numbers and blanks, then a line end.
+std::string long_line_text()
+{
+    const std::string_view piece = "   1 X        25.000   0.050  -0.050 Kreis \xE4 ";
+    std::string text;
+    text.reserve((10u << 20) + 2);
+    while (text.size() + piece.size() <= (10u << 20))
+        text += piece;
+    text.resize(10u << 20, 'x');
+    return text + "\r\n";
+}
+
+// A text file as the suite reads and writes it: the text ends at a Ctrl-Z, and
+// every line end is written as CR LF (a lone CR stays).
+std::string as_rewritten_text(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            text += '\r';
+        text += bytes[i];
+    }
+    return text;
+}
+
+std::string oemfix_result(std::string_view before)
+{
+    std::string text = as_rewritten_text(before);
+    oem_to_ansi(text, text);
+    return text;
+}
+
+std::string headerless_result(std::string_view before)
+{
+    std::string text = as_rewritten_text(before);
+    const std::string_view header = "row_header 1 Kopfzeile\r\n";
+    if (text.starts_with(header))
+        text.replace(0, header.size(), "row_header\t0\r\n");
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// The programs
+
+// Names with blanks and umlauts, in the file system's encoding: UTF-8 on
+// Linux, the ANSI code page on Windows.
+const std::string umlaut_a = platform::is_windows ? "\xE4" : "\xC3\xA4";
+const std::string umlaut_u = platform::is_windows ? "\xFC" : "\xC3\xBC";
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Placeholders of the table: {dir} the working folder (ending with the
+// separator), {input} the input's name, {stem} that name without its
+// extension, {aux} a folder outside the working folder (ending with the
+// separator), {bat} the name ending of batch scripts.
+struct placeholders {
+    std::string dir, input, stem, aux;
+
+    std::string expand(const std::string& pattern) const
+    {
+        std::string text = replace_all(pattern, "{dir}", dir);
+        text = replace_all(text, "{input}", input);
+        text = replace_all(text, "{stem}", stem);
+        text = replace_all(text, "{aux}", aux);
+        return replace_all(text, "{bat}", platform::batch_script_extension);
+    }
+    // A path relative to {dir}, written with '/', as a full path.
+    std::string path(const std::string& relative) const
+    {
+        return dir + replace_all(expand(relative), "/", std::string(1, platform::path_separator));
+    }
+};
+
+struct program_entry {
+    const char* label;    // names the rows
+    const char* program;  // the built program
+    std::vector<std::string> arguments;  // with placeholders
+    const char* input;                   // the input in {dir}
+    std::string normal_input = {};       // its content, with placeholders
+    std::array<outcome, case_count> outcomes;
+
+    const char* output_folder = "";    // sub folder of {dir} created for the outputs; "" = {dir}
+    const char* first_output = "";     // relative to {dir}: made a folder, named when it cannot be written
+    std::vector<std::string> outputs = {};  // relative to {dir}: written from a normal input
+    const char* result_file = nullptr;  // relative to {dir}: a file whose content follows from the input ...
+    std::string (*result_of)(std::string_view input) = nullptr;  // ... like this
+    const char* standard_output = nullptr;  // the exact output of a run, when it is fixed
+    std::string standard_input = {};        // with placeholders
+    bool content_on_standard_input = false;  // the bad contents go to standard input
+    bool input_is_folder = false;
+    bool consumes_input = false;  // the program deletes its input once it has read it
+    std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
+    std::function<void(const placeholders&)> prepare = {};         // sets up more files
+    const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
+    std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
+    bool runtime_arguments = false;  // arguments split by the C runtime, not by the suite's token rules
+    bool on_windows = true;          // the rows run in the Windows build too
+};
+
+constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
+                  R = outcome::runs, NA = outcome::none;
+
+const char* const temp_variable = platform::is_windows ? "TEMP" : "TMPDIR";
+
+// The registry of FreePDF for pdfmaker: Ghostscript is the stand-in converter;
+// the port program FreePDF's start command leads to does not exist.
+void install_freepdf_registry(const placeholders& names)
+{
+    std::string gs = test::tool_path("fake_gs");
+    gs = replace_all(gs, "\\", "\\\\");
+    write_file(names.aux + "registry.reg",
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
+                   "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
+                   replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
+                   "FreePDF.exe\"\r\n");
+}
+
+const std::string print_job = "%!PS-Adobe-3.0\r\n%%Title: draft\r\nshowpage\r\n";
+
+// savepick's normal work: the answer is a path in the initial folder, and exit
+// code 1 says that one was chosen; no answer is a cancel.
+void check_savepick(const test::run_result& r, input_case c, const placeholders& names)
+{
+    EXPECT_EQ(r.err.substr(0, 14), "Select *.txt: ");
+    if (c == empty_file) {
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out, "");
+        return;
+    }
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.substr(0, names.dir.size() + names.input.size()), names.dir + names.input);
+}
+
+// scriptcall's normal work: the script ran (what it says is its own) and its
+// copy is gone.
+void check_scriptcall(const test::run_result& r, input_case c, const placeholders& names)
+{
+    EXPECT_EQ(r.exit_code, 0);
+    if (!is_content_case(c)) {
+        EXPECT_EQ(r.out, test::console("script ran\n"));
+    }
+    EXPECT_TRUE(fs::is_empty(fs::path(names.path("tmp"))));
+}
+
+//                                missing unread folder unwrit outfold empty binary long names
+const program_entry programs[] = {
+    {.label = "tabcsv", .program = "tabcsv", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabcsv.csv", .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"},
+     .runtime_arguments = true},
+    {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
+     .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "{input}NEW", .result_file = "{input}", .result_of = oemfix_result},
+    {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
+     .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
+     .outcomes = {K, K, K, F_out, F_out, R, R, R, R},
+     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result},
+    {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
+     .normal_input = "x",
+     .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
+     .standard_output = "{input}\n"},
+    {.label = "pdfmaker", .program = "pdfmaker", .arguments = {"{dir}{input}"}, .input = "job.ctl",
+     .normal_input = "1 0 \"{dir}out.pdf\"\r\n",
+     // Without a readable control file the job goes to FreePDF under a fixed name.
+     .outcomes = {R, R, R, F_out, F_out, R, R, R, R},
+     .first_output = "~tmpfile.ps", .outputs = {"~tmpfile.ps", "0001.pdf"},
+     .standard_input = print_job, .consumes_input = true,
+     .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
+     .prepare = install_freepdf_registry, .on_windows = false},
+    {.label = "pdfmaker_job", .program = "pdfmaker", .arguments = {"{dir}job.ctl"}, .input = "job.ps",
+     .normal_input = print_job,
+     .outcomes = {NA, NA, NA, NA, NA, R, R, R, NA},
+     .result_file = "~tmpfile.ps", .result_of = as_rewritten_text,
+     .content_on_standard_input = true,
+     .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
+     .prepare = [](const placeholders& names) {
+         install_freepdf_registry(names);
+         write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
+     },
+     .on_windows = false},
+    {.label = "savepick", .program = "savepick", .arguments = {"{dir}{input}", "txt"}, .input = "Berichte",
+     .outcomes = {R, NA, NA, NA, NA, R, R, R, R},
+     .standard_input = "Bericht " + umlaut_u + "ber\n", .content_on_standard_input = true,
+     .input_is_folder = true, .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
+     .check_run = check_savepick},
+    {.label = "scriptcall", .program = "scriptcall", .arguments = {}, .input = "report.sys",
+     .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .output_folder = "tmp", .first_output = "tmp/{stem}{bat}",
+     .environment = {{temp_variable, "{dir}tmp"}},
+     .run_as = "{stem}", .check_run = check_scriptcall},
+    {.label = "vdagroup", .program = "vdagroup", .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
+     .input = "part.vda", .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdascatter", .program = "vdascatter",
+     .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"}, .input = "part.vda",
+     .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdacutter", .program = "vdacutter", .arguments = {"{dir}{input}", "{dir}parts"},
+     .input = "part.vda", .normal_input = example("part.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .output_folder = "parts", .first_output = "parts/{stem}_0001.vda",
+     .outputs = {"parts/{stem}_0001.vda", "parts/{stem}_0002.vda", "parts/{stem}_0003.vda"}},
+};
+
+struct matrix_row {
+    const program_entry* entry;
+    input_case input;
+    outcome expected;
+};
+
+std::vector<matrix_row> matrix_rows()
+{
+    std::vector<matrix_row> rows;
+    for (const program_entry& entry : programs) {
+        if (platform::is_windows && !entry.on_windows)
+            continue;
+        for (int c = 0; c < case_count; ++c) {
+            const outcome expected = entry.outcomes[static_cast<std::size_t>(c)];
+            if (expected != outcome::none)
+                rows.push_back({&entry, static_cast<input_case>(c), expected});
+        }
+    }
+    return rows;
+}
+
+void PrintTo(const matrix_row& row, std::ostream* os)
+{
+    *os << row.entry->label << " on " << case_names[row.input];
+}
+
+// ---------------------------------------------------------------------------
+// Running a row
+
+// Every file under a folder with its content (folders with a mark). Paths are
+// kept as path objects: their narrow text is not the one the programs use on
+// every platform.
+std::map<fs::path, std::string> snapshot(const std::string& folder)
+{
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(folder))) {
+        std::string& content = files[entry.path()];
+        if (entry.is_directory()) {
+            content = "<folder>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
+bool can_read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char c;
+    return in && (in.read(&c, 1) || in.eof());
+}
+
+bool can_write_in(const std::string& folder)
+{
+    const std::string probe = folder + "probe";
+    write_file(probe, "x");
+    const bool writable = test::exists(probe);
+    platform::remove_file(probe);
+    return writable;
+}
+
+void remove_write_permission(const std::string& path)
+{
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// The command line of a program, each argument in double quotes when it holds
+// a blank. A program that takes its arguments from the C runtime reads a
+// backslash before a double quote as an escaped quote, so its arguments have
+// such backslashes doubled.
+std::string command_line(const std::string& program, const std::vector<std::string>& arguments, bool runtime_rules)
+{
+    std::string line = program.find(' ') == std::string::npos ? program : '"' + program + '"';
+    for (const std::string& argument : arguments) {
+        line += ' ';
+        if (!argument.empty() && argument.find_first_of(" \t") == std::string::npos) {
+            line += argument;
+            continue;
+        }
+        std::string quoted = argument;
+        if (runtime_rules)
+            quoted.append(quoted.size() - quoted.find_last_not_of('\\') - 1, '\\');
+        line += '"' + quoted + '"';
+    }
+    return line;
+}
+
+// Sets environment variables for the programs a test starts.
+class scoped_environment {
+public:
+    void set(const std::string& name, const std::string& value)
+    {
+        saved_.emplace_back(name, platform::environment(name));
+        platform::set_environment(name, value);
+    }
+    ~scoped_environment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            platform::set_environment(it->first, it->second);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// Runs the program with its standard streams in files; a program that does not
+// end within the limit fails the whole test program at once (it would otherwise
+// wait for ever).
+test::run_result run_with_limit(const std::string& program, const program_entry& entry,
+                                const std::vector<std::string>& arguments, const std::string& working_folder,
+                                const std::string& standard_input, const temp_folder& io)
+{
+    write_file(io / "stdin", standard_input);
+    platform::process_request request;
+    request.arguments.push_back(program);
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    if (platform::is_windows)
+        request.command_line = command_line(program, arguments, entry.runtime_arguments);
+    request.working_folder = working_folder;
+    request.stdin_file = io / "stdin";
+    request.stdout_file = io / "stdout";
+    request.stderr_file = io / "stderr";
+    auto run = std::async(std::launch::async, [&] { return platform::run_and_wait(request); });
+    if (run.wait_for(std::chrono::minutes(3)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not end within 3 minutes\n", entry.label);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    test::run_result result;
+    result.exit_code = run.get();
+    result.out = read_file(io / "stdout");
+    result.err = read_file(io / "stderr");
+    return result;
+}
+
+// The one line a failure writes: the text without its line end holds no
+// further line end.
+bool is_one_line(const std::string& text)
+{
+    std::string_view line = text;
+    if (line.ends_with("\r\n"))
+        line.remove_suffix(2);
+    else if (line.ends_with('\n'))
+        line.remove_suffix(1);
+    else
+        return false;
+    return !line.empty() && line.find('\n') == std::string_view::npos;
+}
+
+bool is_temporary(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini";
+}
+
+class BadInput : public ::testing::TestWithParam<matrix_row> {};
+
+TEST_P(BadInput, EndsCleanly)
+{
+    const matrix_row& row = GetParam();
+    const program_entry& entry = *row.entry;
+    temp_folder base;
+    temp_folder aux;
+    temp_folder io;  // the standard streams
+
+    placeholders names{base.path(), entry.input, "", aux.path()};
+    if (row.input == odd_names) {
+        names.dir = base / ("Mess daten " + umlaut_a) + platform::path_separator;
+        fs::create_directory(fs::path(names.dir));
+        if (std::string_view(entry.program) != "headerless")  // its file name is fixed
+            names.input = "Pr" + umlaut_u + "f " + entry.input;
+    }
+    names.stem = names.input.substr(0, names.input.rfind('.'));
+    const std::string input_path = names.dir + names.input;
+    const std::string output_folder = names.path(entry.output_folder);
+    if (*entry.output_folder)
+        fs::create_directory(fs::path(output_folder));
+    std::string program = test::tool_path(entry.program);
+    if (entry.run_as) {
+        const std::string copy = names.dir + names.expand(entry.run_as) + (platform::is_windows ? ".exe" : "");
+        fs::copy_file(fs::path(program), fs::path(copy));
+        program = copy;
+    }
+    if (entry.prepare)
+        entry.prepare(names);
+
+    // The content the case gives, and where it goes.
+    std::string content = names.expand(entry.normal_input);
+    if (row.input == empty_file)
+        content.clear();
+    else if (row.input == binary_file)
+        content = binary_bytes();
+    else if (row.input == long_line)
+        content = long_line_text();
+    std::string standard_input = names.expand(entry.standard_input);
+    if (entry.content_on_standard_input && is_content_case(row.input)) {
+        standard_input = std::move(content);
+        content = names.expand(entry.normal_input);
+    }
+    if (row.input == folder_as_file || (entry.input_is_folder && row.input != missing_file))
+        fs::create_directory(fs::path(input_path));
+    else if (row.input != missing_file)
+        write_file(input_path, content);
+
+    if (row.input == unreadable_file) {
+        fs::permissions(fs::path(input_path), fs::perms::none);
+        if (can_read(input_path))
+            GTEST_SKIP() << "files stay readable for this user";
+    }
+    if (row.input == folder_as_output)
+        fs::create_directories(fs::path(names.path(entry.first_output)));
+    if (row.input == unwritable_folder) {
+        remove_write_permission(output_folder);
+        if (can_write_in(output_folder + platform::path_separator))
+            GTEST_SKIP() << "folders stay writable for this user";
+    }
+
+    scoped_environment environment;
+    for (const auto& [name, value] : entry.environment)
+        environment.set(name, names.expand(value));
+    std::vector<std::string> arguments;
+    for (const std::string& pattern : entry.arguments)
+        arguments.push_back(names.expand(pattern));
+
+    auto before = snapshot(base.path());
+    const auto r = run_with_limit(program, entry, arguments, names.dir, standard_input, io);
+    auto after = snapshot(base.path());
+    if (entry.consumes_input) {
+        before.erase(fs::path(input_path));
+        after.erase(fs::path(input_path));
+    }
+
+    switch (row.expected) {
+    case outcome::fails_input:
+    case outcome::fails_output: {
+        const std::string named = row.expected == outcome::fails_input ? input_path : names.path(entry.first_output);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(is_one_line(r.err)) << r.err;
+        EXPECT_NE(r.err.find(named), std::string::npos) << r.err << " does not name " << named;
+        EXPECT_TRUE(before == after) << "files were written or changed";
+        break;
+    }
+    case outcome::keeps:
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(before == after) << "files were written or changed";
+        break;
+    case outcome::runs:
+        if (entry.check_run) {
+            entry.check_run(r, row.input, names);
+        } else {
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_EQ(r.err, "");
+        }
+        if (entry.standard_output) {
+            std::string expected = names.expand(entry.standard_output);
+            if (platform::console_is_oem)
+                ansi_to_oem(expected, expected);
+            EXPECT_EQ(r.out, test::console(expected));
+        }
+        for (const auto& [path, ignored] : after)
+            EXPECT_FALSE(is_temporary(path)) << path << " left behind";
+        if (entry.result_file) {
+            const fs::path result(names.path(entry.result_file));
+            const std::string& input = entry.content_on_standard_input ? standard_input : content;
+            ASSERT_TRUE(after.count(result)) << names.path(entry.result_file) << " was not written";
+            EXPECT_TRUE(after.at(result) == entry.result_of(input)) << "the content of the result differs";
+        }
+        if (row.input == odd_names) {
+            for (const std::string& output : entry.outputs)
+                EXPECT_TRUE(after.count(fs::path(names.path(output)))) << names.path(output) << " was not written";
+        }
+        break;
+    case outcome::none:
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, ::testing::ValuesIn(matrix_rows()), [](const auto& info) {
+    return std::string(info.param.entry->label) + "_" + case_names[info.param.input];
+});
+
+}  // namespace
+}  // namespace tabulix

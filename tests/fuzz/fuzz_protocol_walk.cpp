@@ -1,0 +1,129 @@
+// Feeds arbitrary bytes as a protocol file through the line reader, the
+// protocol number and the walk with writers like the exporters' (number texts,
+// XML escapes, doubled quotes).
+//
+// The line reader is checked against a plain model of the text-file rules:
+// Ctrl-Z ends the input, CR LF arrives as LF, and pieces end after a line end
+// or at the piece length. The input is also read behind a long first line, so
+// that its bytes meet the end of the reader's buffer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/textfile.h"
+#include "protocol/encoders.h"
+#include "protocol/number_text.h"
+#include "protocol/walk.h"
+
+namespace {
+
+using namespace tabulix;
+
+// What reading the file gives, as one text: up to the first Ctrl-Z, CR LF as LF.
+std::string model_text(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+void check_reader(const std::string& path, std::string_view expected, std::size_t piece_length)
+{
+    platform::text_reader reader;
+    fuzz::check(reader.open(path), "the scratch file opens");
+    std::string piece;
+    std::size_t at = 0;
+    while (reader.read_line(piece, piece_length)) {
+        // The model's next piece: up to and including a line end, at most piece_length.
+        std::size_t length = std::min(piece_length, expected.size() - at);
+        const std::size_t lf = expected.substr(at, length).find('\n');
+        if (lf != std::string_view::npos)
+            length = lf + 1;
+        fuzz::check(piece == expected.substr(at, length), "a piece is the model's next piece");
+        at += length;
+    }
+    fuzz::check(at == expected.size(), "the pieces make up the whole text");
+    fuzz::check(!reader.failed(), "no read error");
+}
+
+// A number text: an optional minus, digits, and at most seven decimals after a comma.
+bool is_number_text(std::string_view text, char separator)
+{
+    if (!text.empty() && text[0] == '-')
+        text.remove_prefix(1);
+    const std::size_t point = text.find(separator);
+    const std::string_view whole = text.substr(0, point);
+    if (whole.empty() || whole.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    if (point == std::string_view::npos)
+        return true;
+    const std::string_view decimals = text.substr(point + 1);
+    return !decimals.empty() && decimals.size() <= 7 && decimals.find_first_not_of("0123456789") == std::string_view::npos &&
+           decimals.back() != '0';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = fuzz::input_file(data, size, "protocol.txt");
+    const std::string expected = model_text(bytes);
+    check_reader(path, expected, protocol_line_chars);
+    check_reader(path, expected, 1 + size % 1100);
+
+    // Behind a first line that fills the reader's buffer all but a few bytes.
+    const std::string padding(65536 - size % 17, 'x');
+    fuzz::write_bytes(path, padding + std::string(bytes));
+    check_reader(path, padding + expected, 1022);
+    fuzz::write_bytes(path, bytes);
+
+    std::string number;
+    const int found = protocol_number(number, path);
+    fuzz::check(found >= -1, "protocol_number gives -1, 0 or a line count");
+    fuzz::check(number.empty() || number.size() >= 4, "a protocol number has at least four digits");
+
+    for (char separator : {decimal_comma, decimal_point}) {
+        walk_settings settings;
+        settings.header_lines = 21;
+        settings.write_unnumbered_rows = separator == decimal_point;
+        settings.separator = separator;
+        std::string out;
+        long long last_line = 0;
+        int rows = 0;
+        settings.header_line = [&](long long counter, std::string_view line) {
+            fuzz::check(counter >= 1 && counter <= 21, "header lines come from the first lines");
+            out.assign(line);
+        };
+        settings.element_text = [&](std::string& text) {
+            if (separator == decimal_comma)
+                xml_escape(text, text);
+            else
+                double_quotes(text, text);
+        };
+        settings.row = [&](const protocol_row& row, const row_texts& t) {
+            fuzz::check(row.count == ++rows, "rows are counted from 1");
+            fuzz::check(row.measurement >= 0, "no row for a negative measurement number");
+            for (const std::string* text : {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol,
+                                            &t.spannweite1, &t.spannweite2})
+                fuzz::check(is_number_text(*text, separator), "row fields are number texts");
+            out = row.mass_named;
+        };
+        settings.line_handled = [&](long long counter) {
+            fuzz::check(counter == last_line + 1, "every line is handled once, in order");
+            last_line = counter;
+        };
+        platform::text_reader protocol;
+        fuzz::check(protocol.open(path), "the scratch file opens");
+        const long long lines = walk_protocol(protocol, settings);
+        fuzz::check(lines == last_line, "the walk counts the lines it handled");
+    }
+    return 0;
+}

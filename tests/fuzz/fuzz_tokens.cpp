@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes as command texts and paths through the token and path
+// operations and the code-page conversions, and checks what they promise:
+// a quoted token splits back into the text it came from, folder and file name
+// make up the path again, stem and extension make up the name again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/system.h"
+#include "protocol/codepage.h"
+#include "protocol/tokens.h"
+
+namespace {
+
+using namespace tabulix;
+
+void check_tokens(std::string_view text)
+{
+    // Splitting a text token by token ends, and every rest is shorter.
+    std::string token, rest(text);
+    for (int guard = 0; !rest.empty(); ++guard) {
+        const std::size_t before = rest.size();
+        split_first_token(token, rest, rest);
+        fuzz::check(rest.size() < before, "a split shortens the rest");
+        fuzz::check(rest.empty() || (rest[0] != ' ' && rest[0] != '\t'), "a rest starts with a non-blank");
+    }
+    std::string argument;
+    int previous = 0;
+    for (int n = 0; n < 8; ++n) {
+        const int count = command_line_text_argument(text, n, argument);
+        fuzz::check(count >= 0 && count <= n + 1 && count >= previous, "argument counts grow up to n + 1");
+        previous = count;
+    }
+
+    // A text without double quotes comes back whole from its quoted form.
+    if (!text.empty() && text.find('"') == std::string_view::npos) {
+        std::string quoted;
+        const int blank = quote_if_blank(quoted, text);
+        fuzz::check((blank == 0) == (text.find_first_of(" \t") == std::string_view::npos), "the first blank is found");
+        split_first_token(token, rest, quoted);
+        fuzz::check(token == text && rest.empty(), "a quoted text splits back into the text");
+    }
+
+    std::string number_text(text);
+    const int number = take_leading_number(number_text);
+    fuzz::check(number >= 0, "a leading number is not negative");
+    fuzz::check(number_text.size() <= text.size(), "taking a number does not lengthen the text");
+}
+
+void check_path(std::string_view path)
+{
+    std::string folder, name, stem, extension;
+    path_folder(folder, path);
+    path_file_name(name, path);
+    path_stem(stem, name);
+    path_extension(extension, name);
+    fuzz::check(name.find(platform::path_separator) == std::string::npos, "a file name holds no separator");
+    if (path.find(platform::path_separator) != std::string_view::npos)
+        fuzz::check(folder + platform::path_separator + name == path, "folder and file name make up the path");
+    else
+        fuzz::check(folder.empty() && name == path, "a path without separator is a file name");
+    fuzz::check(stem + extension == name, "stem and extension make up the name");
+    fuzz::check(extension.empty() || (extension[0] == '.' && extension.size() > 1), "an extension starts with its point");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    fuzz::for_each_line(input, [](std::string_view line) {
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        check_tokens(line);
+        check_path(line);
+
+        std::string converted;
+        ansi_to_oem(converted, line);
+        fuzz::check(converted.size() == line.size(), "code-page conversion keeps the length");
+        oem_to_ansi(converted, converted);
+        german_letters_to_oem(converted, line);
+        fuzz::check(converted.size() == line.size(), "code-page conversion keeps the length");
+    });
+    return 0;
+}
