@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes as command texts and paths through the token and path
-// operations and the code-page conversions, and checks what they promise:
-// a quoted token splits back into the text it came from, folder and file name
-// make up the path again, stem and extension make up the name again.
+// operations, the code-page conversions and the launcher's rewriting of
+// numbered commands, and checks what they promise: a quoted token splits back
+// into the text it came from, folder and file name make up the path again,
+// stem and extension make up the name again, a rewritten command starts the
+// program it names.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "launcher.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
 #include "protocol/tokens.h"
@@ -65,6 +68,23 @@ void check_path(std::string_view path)
     fuzz::check(extension.empty() || (extension[0] == '.' && extension.size() > 1), "an extension starts with its point");
 }
 
+void check_launch(std::string_view text)
+{
+    std::string command(text);
+    const int number = rewrite_numbered_command(command);
+    fuzz::check(number >= 0, "a command number is not negative");
+    if (number == 0)
+        fuzz::check(command.size() <= text.size(), "a command without number is not lengthened");
+    const auto plan = plan_launch(command);
+    fuzz::check(plan.has_value() == (command.find_first_not_of(" \t") != std::string::npos),
+                "every command that is not blank is started");
+    if (plan) {
+        fuzz::check(!plan->arguments.empty() && plan->arguments[0] == plan->program, "the program comes first");
+        fuzz::check(plan->interpreter_text == command, "the interpreter runs the whole command");
+    }
+    fuzz::check(number_text(number).size() >= 4, "a numbered file has at least four digits");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -75,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             line.remove_suffix(1);
         check_tokens(line);
         check_path(line);
+        check_launch(line);
 
         std::string converted;
         ansi_to_oem(converted, line);
