@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a protocol file through the line reader, the
-// protocol number and the walk with writers like the exporters' (number texts,
-// XML escapes, doubled quotes).
+// protocol number and the walk with the exporters' writers (number texts, XML
+// escapes, doubled quotes, XML data lines and workbook-script cells).
 //
 // The line reader is checked against a plain model of the text-file rules:
 // Ctrl-Z ends the input, CR LF arrives as LF, and pieces end after a line end
@@ -15,6 +15,7 @@
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/number_text.h"
+#include "protocol/row_writers.h"
 #include "protocol/walk.h"
 
 namespace {
@@ -98,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string out;
         long long last_line = 0;
         int rows = 0;
+        platform::text_writer rows_file;
+        fuzz::check(rows_file.open(fuzz::scratch_folder() + "rows.txt"), "the rows file opens");
+        int written = 0;
         settings.header_line = [&](long long counter, std::string_view line) {
             fuzz::check(counter >= 1 && counter <= 21, "header lines come from the first lines");
             out.assign(line);
@@ -115,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             &t.spannweite1, &t.spannweite2})
                 fuzz::check(is_number_text(*text, separator), "row fields are number texts");
             out = row.mass_named;
+            written = separator == decimal_comma ? write_xml_dataline(rows_file, row, t, written)
+                                                 : write_vbs_cells(rows_file, row, t, written);
         };
         settings.line_handled = [&](long long counter) {
             fuzz::check(counter == last_line + 1, "every line is handled once, in order");
@@ -124,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(protocol.open(path), "the scratch file opens");
         const long long lines = walk_protocol(protocol, settings);
         fuzz::check(lines == last_line, "the walk counts the lines it handled");
+        fuzz::check(written == rows && rows_file.commit(), "every row is written");
     }
     return 0;
 }
