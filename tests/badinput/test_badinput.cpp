@@ -174,6 +174,7 @@ struct program_entry {
 
     const char* output_folder = "";    // sub folder of {dir} created for the outputs; "" = {dir}
     const char* first_output = "";     // relative to {dir}: made a folder, named when it cannot be written
+    const char* first_in_folder = nullptr;  // relative to {dir}: named when the folder is unwritable, if not the first output
     std::vector<std::string> outputs = {};  // relative to {dir}: written from a normal input
     const char* result_file = nullptr;  // relative to {dir}: a file whose content follows from the input ...
     std::string (*result_of)(std::string_view input) = nullptr;  // ... like this
@@ -181,13 +182,14 @@ struct program_entry {
     std::string standard_input = {};        // with placeholders
     bool content_on_standard_input = false;  // the bad contents go to standard input
     bool input_is_folder = false;
+    bool fixed_name = false;      // the input's name is the program's own: no blanks and umlauts in it
     bool consumes_input = false;  // the program deletes its input once it has read it
+    bool number_on_failure = false;  // a failure still prints the protocol number
     std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
-    std::function<void(const placeholders&)> prepare = {};         // sets up more files
+    std::function<void(const placeholders&)> prepare = {};         // sets up more files, once the input is there
     const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
     std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
-    bool runtime_arguments = false;  // arguments split by the C runtime, not by the suite's token rules
-    bool on_windows = true;          // the rows run in the Windows build too
+    bool on_windows = true;  // the rows run in the Windows build too
 };
 
 constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
@@ -235,21 +237,122 @@ void check_scriptcall(const test::run_result& r, input_case c, const placeholder
     EXPECT_TRUE(fs::is_empty(fs::path(names.path("tmp"))));
 }
 
+// The launcher's normal work: it ends, whether its command could start or not
+// (the command interpreter may say why not).
+void check_launcher(const test::run_result& r, input_case, const placeholders&)
+{
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+void make_executable(const placeholders& names)
+{
+    std::error_code ec;
+    fs::permissions(fs::path(names.dir + names.input), fs::perms::owner_exec | fs::perms::group_exec,
+                    fs::perm_options::add, ec);
+}
+
+void copy_template(const std::string& to)
+{
+    write_file(to, example("template.xlsx"));
+}
+
+// The workbook scripts tabxlsnew and tabxlsadd hand to the workbook host.
+const std::string new_workbook_script =
+    "Option Explicit\r\nDim app, book, sheet\r\nSet app = WScript.CreateObject(\"Excel.Application\")\r\n"
+    "Set book = app.Workbooks.Add\r\nSet sheet = book.Sheets(1)\r\nsheet.Cells(1, 1).Value = \"Pr\xFC" "fung\"\r\n"
+    "book.SaveAs(\"{dir}book.xlsx\")\r\nbook.Close\r\napp.Quit\r\n";
+const std::string template_script =
+    "Option Explicit\r\nDim app, book, sheet\r\nSet app = WScript.CreateObject(\"Excel.Application\")\r\n"
+    "Set book = app.Workbooks.Open(\"{dir}{input}\")\r\nSet sheet = book.Sheets(\"Messwerte\")\r\n"
+    "sheet.Cells(5, 2).Value = -10.012\r\nbook.Save\r\nbook.Close\r\napp.Quit\r\n";
+
+// Where no spreadsheet program runs the workbook scripts (Windows here), a
+// program that ends at once stands in for the script host.
+const char* const script_host = platform::is_windows ? "{aux}host" : "";
+void install_script_host(const placeholders& names)
+{
+    if (platform::is_windows)
+        fs::copy_file(fs::path(test::tool_path("fake_gs")), fs::path(names.aux + "host.exe"));
+}
+
+// What the exporters of workbooks leave: the workbook and its numbered copy
+// only where the workbook host runs.
+std::vector<std::string> workbook_outputs(const char* workbook)
+{
+    if (platform::is_windows)
+        return {"0001.txt"};
+    return {workbook, "0001.txt", "0001.xls"};
+}
+
 //                                missing unread folder unwrit outfold empty binary long names
 const program_entry programs[] = {
     {.label = "tabcsv", .program = "tabcsv", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "tabcsv.csv", .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"},
-     .runtime_arguments = true},
+     .first_output = "tabcsv.csv", .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"}},
+    {.label = "tabxml", .program = "tabxml", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabxml.xml", .outputs = {"tabxml.xml", "0001.txt", "0001.xml"}},
+    {.label = "tabxlsnew", .program = "tabxlsnew", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2xls.xls"),
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}}, .prepare = install_script_host},
+    {.label = "tabxlsadd", .program = "tabxlsadd",
+     .arguments = {"{aux}vorlage.xlsx", "Messwerte", "{dir}", "{input}", "21", "0"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}},
+     .prepare = [](const placeholders& names) {
+         install_script_host(names);
+         copy_template(names.aux + "vorlage.xlsx");
+     }},
+    // The template workbook as the bad input: the copy is made, what the
+    // script host makes of it the exporter does not see.
+    {.label = "tabxlsadd_workbook", .program = "tabxlsadd",
+     .arguments = {"{dir}{input}", "Messwerte", "{dir}", "protocol.txt", "21", "0"}, .input = "vorlage.xlsx",
+     .normal_input = example("template.xlsx"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "qv2excel.xls", .first_in_folder = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}},
+     .prepare = [](const placeholders& names) {
+         install_script_host(names);
+         write_file(names.dir + "protocol.txt", example("protocol.txt"));
+     }},
+    {.label = "tabread", .program = "tabread", .arguments = {"{dir}", "{input}", "3", "0"}, .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabread.htm", .outputs = {"tabread.htm"}, .number_on_failure = true},
+    {.label = "tabread_settings", .program = "tabread",
+     .arguments = {"{dir}", "protocol.txt", "3", "1", "{dir}{input}"}, .input = "tabulix.ini",
+     .normal_input = example("tabulix.ini"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabread.htm", .outputs = {"tabread.htm"}, .number_on_failure = true,
+     .prepare = [](const placeholders& names) { write_file(names.dir + "protocol.txt", example("protocol.txt")); }},
+    {.label = "xlhost", .program = "xlhost", .arguments = {"{dir}{input}"}, .input = "script.vbs",
+     .normal_input = new_workbook_script,
+     // A script the host does not understand is a failure of its input.
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, F_in, F_in, R},
+     .first_output = "book.xlsx", .outputs = {"book.xlsx"}, .on_windows = false},
+    {.label = "xlhost_workbook", .program = "xlhost", .arguments = {"{dir}script.vbs"}, .input = "vorlage.xlsx",
+     .normal_input = example("template.xlsx"),
+     .outcomes = {F_in, F_in, F_in, F_out, NA, F_in, F_in, F_in, R},
+     .first_output = "{input}", .outputs = {"{input}"},
+     .prepare = [](const placeholders& names) { write_file(names.dir + "script.vbs", names.expand(template_script)); },
+     .on_windows = false},
     {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
      .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "{input}NEW", .result_file = "{input}", .result_of = oemfix_result},
     {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
      .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
+     // Without a settings file to read there is nothing to do.
      .outcomes = {K, K, K, F_out, F_out, R, R, R, R},
-     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result},
+     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result,
+     .fixed_name = true},
     {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
      .normal_input = "x",
      .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
@@ -262,6 +365,7 @@ const program_entry programs[] = {
      .standard_input = print_job, .consumes_input = true,
      .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
      .prepare = install_freepdf_registry, .on_windows = false},
+    // The print job on standard input as the bad input.
     {.label = "pdfmaker_job", .program = "pdfmaker", .arguments = {"{dir}job.ctl"}, .input = "job.ps",
      .normal_input = print_job,
      .outcomes = {NA, NA, NA, NA, NA, R, R, R, NA},
@@ -273,17 +377,24 @@ const program_entry programs[] = {
          write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
      },
      .on_windows = false},
+    // The initial folder as the input, the answer on standard input.
     {.label = "savepick", .program = "savepick", .arguments = {"{dir}{input}", "txt"}, .input = "Berichte",
      .outcomes = {R, NA, NA, NA, NA, R, R, R, R},
      .standard_input = "Bericht " + umlaut_u + "ber\n", .content_on_standard_input = true,
      .input_is_folder = true, .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
      .check_run = check_savepick},
+    // The stored script beside a copy of the program as the input.
     {.label = "scriptcall", .program = "scriptcall", .arguments = {}, .input = "report.sys",
      .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .output_folder = "tmp", .first_output = "tmp/{stem}{bat}",
      .environment = {{temp_variable, "{dir}tmp"}},
      .run_as = "{stem}", .check_run = check_scriptcall},
+    // Launcher mode: the numbered program, which may be missing.
+    {.label = "tabulix", .program = "tabulix", .arguments = {"7", "{bat}", "{dir}x.txt"}, .input = "0007{bat}",
+     .normal_input = platform::is_windows ? "@echo ran> \"%~dp0ran.txt\"\r\n" : "#!/bin/sh\necho ran > \"${0%/*}/ran.txt\"\n",
+     .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
+     .outputs = {"ran.txt"}, .fixed_name = true, .prepare = make_executable, .check_run = check_launcher},
     {.label = "vdagroup", .program = "vdagroup", .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
      .input = "part.vda", .normal_input = example("part.vda"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
@@ -370,10 +481,8 @@ void remove_write_permission(const std::string& path)
 }
 
 // The command line of a program, each argument in double quotes when it holds
-// a blank. A program that takes its arguments from the C runtime reads a
-// backslash before a double quote as an escaped quote, so its arguments have
-// such backslashes doubled.
-std::string command_line(const std::string& program, const std::vector<std::string>& arguments, bool runtime_rules)
+// a blank (the suite's token rules know no escapes).
+std::string command_line(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::string line = program.find(' ') == std::string::npos ? program : '"' + program + '"';
     for (const std::string& argument : arguments) {
@@ -382,10 +491,7 @@ std::string command_line(const std::string& program, const std::vector<std::stri
             line += argument;
             continue;
         }
-        std::string quoted = argument;
-        if (runtime_rules)
-            quoted.append(quoted.size() - quoted.find_last_not_of('\\') - 1, '\\');
-        line += '"' + quoted + '"';
+        line += '"' + argument + '"';
     }
     return line;
 }
@@ -420,7 +526,7 @@ test::run_result run_with_limit(const std::string& program, const program_entry&
     request.arguments.push_back(program);
     request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
     if (platform::is_windows)
-        request.command_line = command_line(program, arguments, entry.runtime_arguments);
+        request.command_line = command_line(program, arguments);
     request.working_folder = working_folder;
     request.stdin_file = io / "stdin";
     request.stdout_file = io / "stdout";
@@ -455,7 +561,7 @@ bool is_one_line(const std::string& text)
 bool is_temporary(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini";
+    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini" || name == "qv2xls.vbs";
 }
 
 class BadInput : public ::testing::TestWithParam<matrix_row> {};
@@ -468,12 +574,13 @@ TEST_P(BadInput, EndsCleanly)
     temp_folder aux;
     temp_folder io;  // the standard streams
 
-    placeholders names{base.path(), entry.input, "", aux.path()};
+    placeholders names{base.path(), "", "", aux.path()};
+    names.input = names.expand(entry.input);
     if (row.input == odd_names) {
         names.dir = base / ("Mess daten " + umlaut_a) + platform::path_separator;
         fs::create_directory(fs::path(names.dir));
-        if (std::string_view(entry.program) != "headerless")  // its file name is fixed
-            names.input = "Pr" + umlaut_u + "f " + entry.input;
+        if (!entry.fixed_name)
+            names.input = "Pr" + umlaut_u + "f " + names.input;
     }
     names.stem = names.input.substr(0, names.input.rfind('.'));
     const std::string input_path = names.dir + names.input;
@@ -486,9 +593,6 @@ TEST_P(BadInput, EndsCleanly)
         fs::copy_file(fs::path(program), fs::path(copy));
         program = copy;
     }
-    if (entry.prepare)
-        entry.prepare(names);
-
     // The content the case gives, and where it goes.
     std::string content = names.expand(entry.normal_input);
     if (row.input == empty_file)
@@ -506,6 +610,8 @@ TEST_P(BadInput, EndsCleanly)
         fs::create_directory(fs::path(input_path));
     else if (row.input != missing_file)
         write_file(input_path, content);
+    if (entry.prepare)
+        entry.prepare(names);
 
     if (row.input == unreadable_file) {
         fs::permissions(fs::path(input_path), fs::perms::none);
@@ -538,9 +644,13 @@ TEST_P(BadInput, EndsCleanly)
     switch (row.expected) {
     case outcome::fails_input:
     case outcome::fails_output: {
-        const std::string named = row.expected == outcome::fails_input ? input_path : names.path(entry.first_output);
+        const char* output = row.input == unwritable_folder && entry.first_in_folder ? entry.first_in_folder : entry.first_output;
+        const std::string named = row.expected == outcome::fails_input ? input_path : names.path(output);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.out, "");
+        if (entry.number_on_failure)
+            EXPECT_TRUE(r.out.empty() || is_one_line(r.out)) << r.out;
+        else
+            EXPECT_EQ(r.out, "");
         EXPECT_TRUE(is_one_line(r.err)) << r.err;
         EXPECT_NE(r.err.find(named), std::string::npos) << r.err << " does not name " << named;
         EXPECT_TRUE(before == after) << "files were written or changed";
