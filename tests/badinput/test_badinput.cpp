@@ -190,6 +190,8 @@ struct program_entry {
     const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
     std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
     bool on_windows = true;  // the rows run in the Windows build too
+    bool junk_on_windows = true;     // ... the binary and long-line rows too
+    bool umlauts_on_windows = true;  // ... and names with umlauts (else blanks alone)
 };
 
 constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
@@ -383,13 +385,16 @@ const program_entry programs[] = {
      .standard_input = "Bericht " + umlaut_u + "ber\n", .content_on_standard_input = true,
      .input_is_folder = true, .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
      .check_run = check_savepick},
-    // The stored script beside a copy of the program as the input.
+    // The stored script beside a copy of the program as the input. (Wine's
+    // command interpreter does not come to an end on a binary script. The
+    // command for the interpreter is converted to the OEM code page, which
+    // no longer names a copy or folder with an umlaut in the ANSI code page.)
     {.label = "scriptcall", .program = "scriptcall", .arguments = {}, .input = "report.sys",
      .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .output_folder = "tmp", .first_output = "tmp/{stem}{bat}",
      .environment = {{temp_variable, "{dir}tmp"}},
-     .run_as = "{stem}", .check_run = check_scriptcall},
+     .run_as = "{stem}", .check_run = check_scriptcall, .junk_on_windows = false, .umlauts_on_windows = false},
     // Launcher mode: the numbered program, which may be missing.
     {.label = "tabulix", .program = "tabulix", .arguments = {"7", "{bat}", "{dir}x.txt"}, .input = "0007{bat}",
      .normal_input = platform::is_windows ? "@echo ran> \"%~dp0ran.txt\"\r\n" : "#!/bin/sh\necho ran > \"${0%/*}/ran.txt\"\n",
@@ -424,6 +429,8 @@ std::vector<matrix_row> matrix_rows()
         if (platform::is_windows && !entry.on_windows)
             continue;
         for (int c = 0; c < case_count; ++c) {
+            if (platform::is_windows && !entry.junk_on_windows && (c == binary_file || c == long_line))
+                continue;
             const outcome expected = entry.outcomes[static_cast<std::size_t>(c)];
             if (expected != outcome::none)
                 rows.push_back({&entry, static_cast<input_case>(c), expected});
@@ -577,10 +584,11 @@ TEST_P(BadInput, EndsCleanly)
     placeholders names{base.path(), "", "", aux.path()};
     names.input = names.expand(entry.input);
     if (row.input == odd_names) {
-        names.dir = base / ("Mess daten " + umlaut_a) + platform::path_separator;
+        const bool umlauts = !platform::is_windows || entry.umlauts_on_windows;
+        names.dir = base / ("Mess daten " + (umlauts ? umlaut_a : "ae")) + platform::path_separator;
         fs::create_directory(fs::path(names.dir));
         if (!entry.fixed_name)
-            names.input = "Pr" + umlaut_u + "f " + names.input;
+            names.input = "Pr" + (umlauts ? umlaut_u : "ue") + "f " + names.input;
     }
     names.stem = names.input.substr(0, names.input.rfind('.'));
     const std::string input_path = names.dir + names.input;
