@@ -187,6 +187,7 @@ struct program_entry {
     bool number_on_failure = false;  // a failure still prints the protocol number
     std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
     std::function<void(const placeholders&)> prepare = {};         // sets up more files, once the input is there
+    std::function<void(const placeholders&)> cleanup = {};         // undoes what prepare set up outside the folders
     const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
     std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
     bool on_windows = true;  // the rows run in the Windows build too
@@ -200,16 +201,41 @@ constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K 
 const char* const temp_variable = platform::is_windows ? "TEMP" : "TMPDIR";
 
 // The registry of FreePDF for pdfmaker: Ghostscript is the stand-in converter;
-// the port program FreePDF's start command leads to does not exist.
+// the port program FreePDF's start command leads to does not exist. On Linux
+// it is the registry file {aux}registry.reg; on Windows the system registry,
+// filled by "reg import" (and emptied again by remove_freepdf_registry).
+const std::string freepdf_removals =
+    "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox]\r\n[-HKEY_CLASSES_ROOT\\FreePDF]\r\n\r\n";
+
+void import_registry(const placeholders& names, const std::string& keys)
+{
+    write_file(names.aux + "import.reg", "REGEDIT4\r\n\r\n" + freepdf_removals + keys);
+    platform::process_request request;
+    request.arguments = {"reg", "import", names.aux + "import.reg"};
+    request.stdout_file = names.aux + "reg.out";
+    request.stderr_file = names.aux + "reg.err";
+    ASSERT_EQ(platform::run_and_wait(request), 0) << read_file(names.aux + "reg.err");
+}
+
 void install_freepdf_registry(const placeholders& names)
 {
     std::string gs = test::tool_path("fake_gs");
     gs = replace_all(gs, "\\", "\\\\");
-    write_file(names.aux + "registry.reg",
-               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
-                   "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
-                   replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
-                   "FreePDF.exe\"\r\n");
+    const std::string keys =
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
+        "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
+        replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
+        "FreePDF.exe\"\r\n";
+    if (platform::is_windows)
+        import_registry(names, keys);
+    else
+        write_file(names.aux + "registry.reg", "REGEDIT4\r\n\r\n" + keys);
+}
+
+void remove_freepdf_registry(const placeholders& names)
+{
+    if (platform::is_windows)
+        import_registry(names, "");
 }
 
 const std::string print_job = "%!PS-Adobe-3.0\r\n%%Title: draft\r\nshowpage\r\n";
@@ -366,7 +392,7 @@ const program_entry programs[] = {
      .first_output = "~tmpfile.ps", .outputs = {"~tmpfile.ps", "0001.pdf"},
      .standard_input = print_job, .consumes_input = true,
      .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
-     .prepare = install_freepdf_registry, .on_windows = false},
+     .prepare = install_freepdf_registry, .cleanup = remove_freepdf_registry},
     // The print job on standard input as the bad input.
     {.label = "pdfmaker_job", .program = "pdfmaker", .arguments = {"{dir}job.ctl"}, .input = "job.ps",
      .normal_input = print_job,
@@ -378,7 +404,7 @@ const program_entry programs[] = {
          install_freepdf_registry(names);
          write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
      },
-     .on_windows = false},
+     .cleanup = remove_freepdf_registry},
     // The initial folder as the input, the answer on standard input.
     {.label = "savepick", .program = "savepick", .arguments = {"{dir}{input}", "txt"}, .input = "Berichte",
      .outcomes = {R, NA, NA, NA, NA, R, R, R, R},
@@ -620,6 +646,15 @@ TEST_P(BadInput, EndsCleanly)
         write_file(input_path, content);
     if (entry.prepare)
         entry.prepare(names);
+    struct at_end {
+        const program_entry& entry;
+        const placeholders& names;
+        ~at_end()
+        {
+            if (entry.cleanup)
+                entry.cleanup(names);
+        }
+    } const cleanup{entry, names};
 
     if (row.input == unreadable_file) {
         fs::permissions(fs::path(input_path), fs::perms::none);
