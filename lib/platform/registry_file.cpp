@@ -30,9 +30,15 @@ std::string_view trim(std::string_view text) {
     return text.substr(from, to - from);
 }
 
+// A key's path without blanks and backslashes at its ends ("X\\ \\" is "X"),
+// so that the path written back reads as the same path again.
 std::string key_path(std::string_view text) {
-    text = trim(text);
-    while (!text.empty() && text.back() == '\\') text.remove_suffix(1);
+    std::size_t size = 0;
+    do {
+        size = text.size();
+        text = trim(text);
+        while (!text.empty() && text.back() == '\\') text.remove_suffix(1);
+    } while (text.size() != size);
     return std::string(text);
 }
 

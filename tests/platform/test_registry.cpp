@@ -112,6 +112,30 @@ TEST(RegText, WritesWhatItReadsBackAndKeepsLinesWhole) {
     EXPECT_EQ(platform::format_reg_text(back), text);
 }
 
+// Blanks and backslashes at the end of a key's name, in any order, are not
+// part of its path, so the path written back reads as the same path.
+TEST(RegText, KeyPathsLoseBlanksAndBackslashesAtTheirEnds) {
+    struct {
+        std::string_view line;
+        std::string_view path;
+    } const cases[] = {
+        {"[X\\]", "X"},
+        {"[ X \\ ]", "X"},
+        {"[X\\ \\]", "X"},
+        {"[X\t\\\\ \t\\]", "X"},
+        {"[X\x01\t\\]", "X\x01"},
+        {"[A\\ B\\]", "A\\ B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line));
+        reg_document doc = parse_reg_text(std::string(c.line) + "\n@=\"v\"\n");
+        ASSERT_EQ(doc.keys.size(), 1u);
+        EXPECT_EQ(doc.keys[0].path, c.path);
+        const std::string text = platform::format_reg_text(doc);
+        EXPECT_EQ(platform::format_reg_text(parse_reg_text(text)), text);
+    }
+}
+
 // Lines that would not read back as they were written are no values: a file
 // rewritten after a change keeps every other value as it was.
 TEST(RegText, DataThatCannotBeWrittenBackIsNoValue) {
