@@ -564,7 +564,7 @@ test::run_result run_with_limit(const std::string& program, const program_entry&
     request.stdin_file = io / "stdin";
     request.stdout_file = io / "stdout";
     request.stderr_file = io / "stderr";
-    auto run = std::async(std::launch::async, [&] { return platform::run_and_wait(request); });
+    auto run = std::async(std::launch::async, [&] { return test::start_and_wait(request); });
     if (run.wait_for(std::chrono::minutes(3)) != std::future_status::ready) {
         std::fprintf(stderr, "%s did not end within 3 minutes\n", entry.label);
         std::fflush(stderr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -89,6 +90,15 @@ std::string tool_path(const std::string& name) {
     return platform::program_folder() + name + (platform::is_windows ? ".exe" : "");
 }
 
+int start_and_wait(const platform::process_request& request) {
+    int code = platform::run_and_wait(request);
+    for (int retry = 0; platform::is_windows && code == -1 && retry < 2; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        code = platform::run_and_wait(request);
+    }
+    return code;
+}
+
 run_result run_tool(const std::string& name, const std::vector<std::string>& args,
                     const std::string& working_folder, const std::string& stdin_text) {
     temp_folder io;
@@ -101,7 +111,7 @@ run_result run_tool(const std::string& name, const std::vector<std::string>& arg
     request.stdout_file = io / "stdout";
     request.stderr_file = io / "stderr";
     run_result result;
-    result.exit_code = platform::run_and_wait(request);
+    result.exit_code = start_and_wait(request);
     result.out = read_file(io / "stdout");
     result.err = read_file(io / "stderr");
     return result;

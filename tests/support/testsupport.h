@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace tabulix::test {
 
 std::string read_file(const std::string& path);            // empty when missing
@@ -46,6 +48,11 @@ std::string tool_path(const std::string& name);
 
 // Runs a built program with the arguments, in the working folder (empty: current),
 // feeding stdin_text, and captures standard output and standard error.
+// platform::run_and_wait for a program under test. Under Wine a process now
+// and then fails to start on a busy machine; such a start (-1, which none of
+// the suite's programs returns) is tried twice more before it counts.
+int start_and_wait(const platform::process_request& request);
+
 run_result run_tool(const std::string& name, const std::vector<std::string>& args,
                     const std::string& working_folder = "", const std::string& stdin_text = "");
 
