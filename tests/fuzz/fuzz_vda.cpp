@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace tabulix;
     fuzz::clear_scratch_folder();
-    const std::string input = fuzz::input_file(data, size, "part.vda");
+    const std::string input = fuzz::input_file(data, size, "housing.vda");
 
     record_reader reader;
     fuzz::check(reader.open(input), "the scratch file opens");

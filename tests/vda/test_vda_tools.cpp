@@ -201,22 +201,22 @@ std::string folder_argument(const temp_folder& folder) {
 
 TEST(Vdacutter, WritesOneCompleteFilePerElement) {
     temp_folder dir, out;
-    write_file(dir / "part.vda", cutter_input);
-    auto r = run_tool("vdacutter", {dir / "part.vda", folder_argument(out)});
+    write_file(dir / "housing.vda", cutter_input);
+    auto r = run_tool("vdacutter", {dir / "housing.vda", folder_argument(out)});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(out.files(),
-              (std::vector<std::string>{"part_0000.vda", "part_0001.vda", "part_0002.vda", "part_0005.vda"}));
+              (std::vector<std::string>{"housing_0000.vda", "housing_0001.vda", "housing_0002.vda", "housing_0005.vda"}));
     const std::string head = rec("HEADER / 1", "00001010") + rec("PART BRACKET", "00001020");
 
     // Element 0 is an element like any other: the lines after it do not join
     // the header part, so every file numbers its element header 1050.
-    EXPECT_EQ(read_file(out / "part_0000.vda"),
+    EXPECT_EQ(read_file(out / "housing_0000.vda"),
               head + rec("G1 = GROUP / 1", "00001030") + rec("$$", "00001040") + rec("P0 = PSET / 1,", "00001050") +
                   rec("     1.0, 2.0, 3.0", "00001060") + trailer({"00001070", "00001080", "00001090", "00001100"}));
     // The statement line read since the last file stands in front of the element.
-    EXPECT_EQ(read_file(out / "part_0001.vda"),
+    EXPECT_EQ(read_file(out / "housing_0001.vda"),
               head + rec("T1 = TEXT / 1", "00001030") + rec("$$", "00001040") + rec("M1 = MDI / 3,", "00001050") +
                   rec("     1.0, 1.0, 1.0, 0.0, 0.0, 1.0,", "00001060") +
                   rec("     2.0, 2.0, 2.0, 0.0, 0.0, 1.0,", "00001070") +
@@ -224,13 +224,13 @@ TEST(Vdacutter, WritesOneCompleteFilePerElement) {
                   trailer({"00001090", "00001100", "00001110", "00001120"}));
     // Directly followed by the next header, the element still gets its trailer;
     // without a statement line the record before "$$" is blank.
-    EXPECT_EQ(read_file(out / "part_0002.vda"),
+    EXPECT_EQ(read_file(out / "housing_0002.vda"),
               head + rec("", "00001030") + rec("$$", "00001040") + rec("M2 = MDI / 2,", "00001050") +
                   rec("     4.0, 4.0, 4.0, 1.0, 0.0, 0.0,", "00001060") +
                   rec("     5.0, 5.0, 5.0, 1.0, 0.0, 0.0", "00001070") +
                   trailer({"00001080", "00001090", "00001100", "00001110"}));
     // Without points: the header and directly the trailer.
-    EXPECT_EQ(read_file(out / "part_0005.vda"),
+    EXPECT_EQ(read_file(out / "housing_0005.vda"),
               head + rec("", "00001030") + rec("$$", "00001040") + rec("P5 = PSET / 0,", "00001050") +
                   trailer({"00001060", "00001070", "00001080", "00001090"}));
 }
@@ -341,15 +341,15 @@ TEST(PointTools, FilesThatCannotBeReadOrCreatedAreFailures) {
 
 TEST(Vdacutter, FilesThatCannotBeReadOrCreatedAreFailures) {
     temp_folder dir, out;
-    write_file(dir / "part.vda", cutter_input);
+    write_file(dir / "housing.vda", cutter_input);
 
     expect_failure(run_tool("vdacutter", {dir / "missing.vda", folder_argument(out)}), dir / "missing.vda");
     EXPECT_TRUE(out.files().empty());
 
     const std::string no_folder = dir / "no-folder";
-    const std::string first_file = no_folder + std::string(1, platform::path_separator) + "part_0000.vda";
-    expect_failure(run_tool("vdacutter", {dir / "part.vda", no_folder}), first_file);
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"part.vda"}));
+    const std::string first_file = no_folder + std::string(1, platform::path_separator) + "housing_0000.vda";
+    expect_failure(run_tool("vdacutter", {dir / "housing.vda", no_folder}), first_file);
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"housing.vda"}));
 }
 
 // The bundled example: each program's outputs as the README shows them.
@@ -361,18 +361,18 @@ struct example_case {
 
 TEST(Example, OutputsMatchTheExpectedFiles) {
     const std::string source = TABULIX_SOURCE_DIR;
-    const std::string example = read_file(source + "/examples/part.vda");
+    const std::string example = read_file(source + "/examples/housing.vda");
     ASSERT_FALSE(example.empty());
     const example_case cases[] = {
-        {"vdagroup", "vdagroup", {"part_group.vda", "part_group.htm"}},
-        {"vdascatter", "vdascatter", {"part_scatter.vda", "part_scatter.htm"}},
-        {"vdacutter", "vdacutter", {"part_0001.vda", "part_0002.vda", "part_0003.vda"}},
+        {"vdagroup", "vdagroup", {"housing_group.vda", "housing_group.htm"}},
+        {"vdascatter", "vdascatter", {"housing_scatter.vda", "housing_scatter.htm"}},
+        {"vdacutter", "vdacutter", {"housing_0001.vda", "housing_0002.vda", "housing_0003.vda"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         temp_folder dir, out;
-        write_file(dir / "part.vda", example);
-        std::vector<std::string> args = {dir / "part.vda"};
+        write_file(dir / "housing.vda", example);
+        std::vector<std::string> args = {dir / "housing.vda"};
         if (c.tool == "vdacutter") {
             args.push_back(folder_argument(out));
         } else {
