@@ -1,5 +1,8 @@
 #include "protocol/exporter.h"
 
+#include <cstdio>
+
+#include "platform/textfile.h"
 #include "protocol/text.h"
 #include "protocol/tokens.h"
 
@@ -32,6 +35,30 @@ exporter_arguments read_exporter_arguments(const std::vector<std::string>& argum
     if (count == 4)
         result.write_unnumbered_rows = text_to_int(arguments[3]);
     return result;
+}
+
+int exporter_failure(const char* program, const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "%s: %s %s\n", program, what, path.c_str());
+    return 1;
+}
+
+int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
+                                const std::string& number, const std::string& output_path,
+                                const char* extension)
+{
+    const std::string protocol_path = arguments.folder + arguments.protocol_file;
+    const std::string protocol_copy = arguments.folder + number + ".txt";
+    const std::string output_copy = arguments.folder + number + extension;
+    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
+    const bool output_copied =
+        !platform::file_exists(output_path) || platform::copy_file_binary(output_path, output_copy);
+    std::fputs(number.c_str(), stdout);
+    if (!protocol_copied)
+        return exporter_failure(program, "cannot write the copy", protocol_copy);
+    if (!output_copied)
+        return exporter_failure(program, "cannot write the copy", output_copy);
+    return 0;
 }
 
 }  // namespace tabulix

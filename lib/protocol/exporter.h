@@ -31,4 +31,17 @@ std::vector<std::string> exporter_command_arguments();
 // defaults for all four.
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments);
 
+// An exporter's failure: one line "<program>: <what> <path>" on standard
+// error. Gives the exit code 1.
+int exporter_failure(const char* program, const char* what, const std::string& path);
+
+// The last step of every exporter: the protocol copied to
+// <folder><number>.txt and the output to <folder><number><extension> (an
+// output that is not there, such as a workbook a script did not leave, is no
+// copy to make), the number printed, then a copy that could not be written
+// reported. Gives the exit code.
+int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
+                                const std::string& number, const std::string& output_path,
+                                const char* extension);
+
 }  // namespace tabulix

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system.h"
+#include "exporters/exporter_failures.h"
 #include "support/testsupport.h"
 
 namespace tabulix {
@@ -192,31 +193,7 @@ TEST(Tabcsv, OtherArgumentCountsUseTheDefaultFolderAndFile)
 
 TEST(Tabcsv, FailuresLeaveNoOutput)
 {
-    struct {
-        const char* name;
-        const char* protocol_name;  // written with the protocol when not empty
-        const char* folder_name;    // a folder made beside it when not empty
-        const char* named_file;     // the file the message names
-    } const cases[] = {
-        {"missing protocol", "", "", "p.txt"},
-        {"protocol is a folder", "", "p.txt", "p.txt"},
-        {"table cannot be created", "p.txt", "tabcsv.csv", "tabcsv.csv"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        temp_folder folder;
-        if (*c.protocol_name)
-            write_file(folder / c.protocol_name, protocol_text);
-        if (*c.folder_name)
-            std::filesystem::create_directory(folder / c.folder_name);
-        const names before = folder.files();
-        const auto run = run_tool("tabcsv", {folder.path(), "p.txt", "21", "0"});
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(folder / c.named_file), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_EQ(folder.files(), before);
-    }
+    test::expect_failures_leave_no_output("tabcsv", "tabcsv.csv", protocol_text);
 }
 
 }  // namespace

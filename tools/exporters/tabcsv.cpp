@@ -47,11 +47,7 @@ void append_row(std::string& text, const protocol_row& row, const row_texts& t)
     text += '\n';
 }
 
-int fail(const char* what, const std::string& path)
-{
-    std::fprintf(stderr, "tabcsv: %s %s\n", what, path.c_str());
-    return 1;
-}
+int fail(const char* what, const std::string& path) { return exporter_failure("tabcsv", what, path); }
 
 int convert(const exporter_arguments& args)
 {
@@ -102,16 +98,7 @@ int convert(const exporter_arguments& args)
     if (!table.commit())
         return fail("cannot write the table", table_path);
 
-    const std::string protocol_copy = args.folder + number + ".txt";
-    const std::string table_copy = args.folder + number + ".csv";
-    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
-    const bool table_copied = platform::copy_file_binary(table_path, table_copy);
-    std::fputs(number.c_str(), stdout);
-    if (!protocol_copied)
-        return fail("cannot write the copy", protocol_copy);
-    if (!table_copied)
-        return fail("cannot write the copy", table_copy);
-    return 0;
+    return finish_with_numbered_copies("tabcsv", args, number, table_path, ".csv");
 }
 
 }  // namespace

@@ -77,11 +77,7 @@ std::string folder_text(std::string_view folder)
     return with_undefined_bytes_as_references(out);
 }
 
-int fail(const char* what, const std::string& path)
-{
-    std::fprintf(stderr, "tabxml: %s %s\n", what, path.c_str());
-    return 1;
-}
+int fail(const char* what, const std::string& path) { return exporter_failure("tabxml", what, path); }
 
 int convert(const exporter_arguments& args)
 {
@@ -142,16 +138,7 @@ int convert(const exporter_arguments& args)
     if (!document.commit())
         return fail("cannot write the XML file", document_path);
 
-    const std::string protocol_copy = args.folder + number + ".txt";
-    const std::string document_copy = args.folder + number + ".xml";
-    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
-    const bool document_copied = platform::copy_file_binary(document_path, document_copy);
-    std::fputs(number.c_str(), stdout);
-    if (!protocol_copied)
-        return fail("cannot write the copy", protocol_copy);
-    if (!document_copied)
-        return fail("cannot write the copy", document_copy);
-    return 0;
+    return finish_with_numbered_copies("tabxml", args, number, document_path, ".xml");
 }
 
 }  // namespace

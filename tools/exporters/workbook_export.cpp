@@ -22,8 +22,7 @@ std::string quoted(std::string_view text)
 
 int fail(const workbook_export& job, const char* what, const std::string& path)
 {
-    std::fprintf(stderr, "%s: %s %s\n", job.program, what, path.c_str());
-    return 1;
+    return exporter_failure(job.program, what, path);
 }
 
 }  // namespace
@@ -126,19 +125,9 @@ int export_to_workbook(const workbook_export& job)
     platform::run_script_host(script_path);
     platform::remove_file(script_path);
 
-    const std::string protocol_copy = args.folder + number + ".txt";
-    const std::string workbook_copy = args.folder + number + ".xls";
-    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
     // A workbook the script did not leave cannot be copied; that is the
     // script's failure, not one the tool reports.
-    const bool workbook_copied =
-        !platform::file_exists(workbook_path) || platform::copy_file_binary(workbook_path, workbook_copy);
-    std::fputs(number.c_str(), stdout);
-    if (!protocol_copied)
-        return fail(job, "cannot write the copy", protocol_copy);
-    if (!workbook_copied)
-        return fail(job, "cannot write the copy", workbook_copy);
-    return 0;
+    return finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
 }
 
 }  // namespace tabulix
