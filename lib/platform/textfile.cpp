@@ -120,30 +120,44 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     return file_ != nullptr;
 }
 
+namespace {
+// Converted text is passed to the file in blocks of about this size.
+constexpr std::size_t pending_block = 1 << 16;
+}  // namespace
+
+void text_writer::flush_pending() {
+    if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
+        failed_ = true;
+    pending_.clear();
+}
+
 void text_writer::write(std::string_view text) {
     if (!file_) return;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t lf = text.find('\n', start);
-        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        if (end > start && std::fwrite(text.data() + start, 1, end - start, file_) != end - start)
-            failed_ = true;
-        if (lf == std::string_view::npos) break;
-        if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
-        start = lf + 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* lf = found ? static_cast<const char*>(found) : end;
+        pending_.append(p, static_cast<std::size_t>(lf - p));
+        if (lf == end) break;
+        pending_.append("\r\n", 2);
+        p = lf + 1;
     }
+    if (pending_.size() >= pending_block) flush_pending();
 }
 
 void text_writer::put(char c) { write(std::string_view(&c, 1)); }
 
 void text_writer::write_binary(std::string_view bytes) {
     if (!file_) return;
+    flush_pending();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         failed_ = true;
 }
 
 bool text_writer::commit() {
     if (!file_) return false;
+    flush_pending();
     bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
     if (std::fclose(file_) != 0) ok = false;
     file_ = nullptr;
@@ -156,6 +170,7 @@ bool text_writer::commit() {
 }
 
 void text_writer::discard() {
+    pending_.clear();
     if (file_) std::fclose(file_);
     file_ = nullptr;
     remove_file(temp_path_.empty() ? path_ : temp_path_);

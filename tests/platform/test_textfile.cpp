@@ -99,6 +99,28 @@ TEST(TextWriting, EveryLfBecomesCrLf) {
     EXPECT_EQ(dir.files(), std::vector<std::string>{"out.txt"});
 }
 
+// Text far larger than the writer's blocks, with binary bytes between: every
+// byte arrives once, in order, each LF of the text as CR LF.
+TEST(TextWriting, LargeOutputKeepsOrderAcrossBlocks) {
+    temp_folder dir;
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "out.txt"));
+    std::string expected;
+    for (int n = 0; n < 30000; ++n) {
+        const std::string line = "row " + std::to_string(n) + "\n";
+        w.write(line);
+        expected += line.substr(0, line.size() - 1) + "\r\n";
+        if (n % 7000 == 0) {
+            w.write_binary("bin\n");
+            expected += "bin\n";
+        }
+    }
+    w.write(std::string(200000, 'x') + "\n");
+    expected += std::string(200000, 'x') + "\r\n";
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(read_file(dir / "out.txt"), expected);
+}
+
 TEST(TextWriting, UncommittedOutputLeavesNothingAndKeepsTheOldFile) {
     temp_folder dir;
     write_file(dir / "old.txt", "old");
