@@ -37,7 +37,10 @@ bool is_tenth_seconds_angle(std::string_view line, int c)
 
 }  // namespace
 
-int is_number_field(std::string_view line, int first, int last, std::span<const int> points)
+namespace {
+
+// is_number_field column by column, for a field beyond the end of the line.
+int number_field_by_columns(std::string_view line, int first, int last, std::span<const int> points)
 {
     for (int point : points) {
         if (!is_point_char(char_at(line, point)))
@@ -51,10 +54,41 @@ int is_number_field(std::string_view line, int first, int last, std::span<const 
     return 0;
 }
 
+}  // namespace
+
+int is_number_field(std::string_view line, int first, int last, std::span<const int> points)
+{
+    if (first < 1 || line.size() < static_cast<std::size_t>(last))
+        return number_field_by_columns(line, first, last, points);
+    // Every column of the field exists: test its bytes in place.
+    const char* s = line.data();  // s[c - 1] is column c
+    for (int point : points) {
+        if (point < first || point > last)
+            return number_field_by_columns(line, first, last, points);
+        if (s[point - 1] != '.')
+            continue;
+        for (int c = point + 1; c <= last; ++c) {
+            if (!is_digit_char(s[c - 1]))
+                return 0;
+        }
+        if (point != first && !is_digit_char(s[point - 2]))
+            return 0;
+        for (int c = first; c <= point - 2; ++c) {
+            if (!is_number_char(s[c - 1]))
+                return 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
 int has_measurement_prefix(std::string_view line)
 {
-    return line.size() >= 75 && all_columns(line, 1, 4, is_number_char)
-                   && is_blank_char(char_at(line, 5))
+    if (line.size() < 75)
+        return 0;
+    const char* s = line.data();
+    return is_number_char(s[0]) && is_number_char(s[1]) && is_number_char(s[2]) && is_number_char(s[3])
+                   && s[4] == ' '
                ? 1
                : 0;
 }

@@ -28,15 +28,59 @@ std::string_view field_token(std::string_view line, int a, int b)
 
 namespace {
 
+constexpr double exact_powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool is_white_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // field_value for a line whose angle form (angle_line_form) is known.
 double field_value_in_form(std::string_view line, int a, int b, int form)
 {
     if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
         return 0.0;
-    const std::string_view token = field_token(line, a, b);
+    if (a < 2 || b < a) {
+        const std::string_view token = field_token(line, a, b);
+        return form > 0 ? parse_angle(token, form - 1) : text_to_double(token);
+    }
+    // The token starts at the last blank of a..b, or in column a - 1.
+    const char* s = line.data();  // s[c - 1] is column c
+    int start = b;
+    while (start >= a && s[start - 1] != ' ')
+        --start;
+    if (start < a)
+        start = a - 1;
     if (form > 0)
-        return parse_angle(token, form - 1);
-    return text_to_double(token);
+        return parse_angle(std::string_view(s + start - 1, static_cast<std::size_t>(b - start + 1)), form - 1);
+
+    // One pass over the token: white space, a sign, up to 15 digits with a
+    // point, and nothing after them. The whole number of the digits and the
+    // power of ten are exact doubles, so one division gives the correctly
+    // rounded value. Any other token goes the general way.
+    int c = start;
+    while (c <= b && is_white_space(s[c - 1]))
+        ++c;
+    bool negative = false;
+    if (c <= b && (s[c - 1] == '-' || s[c - 1] == '+')) {
+        negative = s[c - 1] == '-';
+        ++c;
+    }
+    unsigned long long digits = 0;
+    int count = 0;
+    int decimals = 0;
+    for (; c <= b && is_digit_char(s[c - 1]); ++c, ++count)
+        digits = digits * 10 + static_cast<unsigned>(s[c - 1] - '0');
+    if (c <= b && s[c - 1] == '.') {
+        for (++c; c <= b && is_digit_char(s[c - 1]); ++c, ++count, ++decimals)
+            digits = digits * 10 + static_cast<unsigned>(s[c - 1] - '0');
+    }
+    if (c > b && count >= 1 && count <= 15) {
+        const double value = static_cast<double>(digits) / exact_powers[decimals];
+        return negative ? -value : value;
+    }
+    return text_to_double(std::string_view(s + start - 1, static_cast<std::size_t>(b - start + 1)));
 }
 
 }  // namespace
@@ -69,7 +113,7 @@ int read_measurement(std::string_view line, double& nominal, double& up_tol, dou
                      double& value, double& diff, double& out_tol)
 {
     const int form = angle_line_form(line);
-    if (is_measurement_line(line) + form == 0)
+    if (form == 0 && is_measurement_line(line) == 0)
         return 0;
     nominal = field_value_in_form(line, 6, 20, form);
     up_tol = field_value_in_form(line, 28, 43, form);

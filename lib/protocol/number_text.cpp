@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tabulix {
 
@@ -22,6 +23,12 @@ double power_of_ten(int n)
         return exact_powers[n];
     return std::pow(10.0, n);
 }
+
+// "00" to "99", two characters each.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 }  // namespace
 
@@ -67,16 +74,17 @@ void format_decimal(std::string& dest, double x, char separator)
         unsigned long long fraction = w % 10000000;
         if (fraction != 0) {
             *out++ = separator;
-            char digits[7];
-            for (int k = 6; k >= 0; --k) {
-                digits[k] = static_cast<char>('0' + fraction % 10);
-                fraction /= 10;
-            }
+            // Seven digits: one, then three pairs; the trailing zeros go.
+            const auto f = static_cast<unsigned>(fraction);
+            *out = static_cast<char>('0' + f / 1000000);
+            const unsigned rest = f % 1000000;
+            std::memcpy(out + 1, digit_pairs + 2 * (rest / 10000), 2);
+            std::memcpy(out + 3, digit_pairs + 2 * (rest / 100 % 100), 2);
+            std::memcpy(out + 5, digit_pairs + 2 * (rest % 100), 2);
             int count = 7;
-            while (digits[count - 1] == '0')
+            while (out[count - 1] == '0')
                 --count;
-            for (int k = 0; k < count; ++k)
-                *out++ = digits[k];
+            out += count;
         }
         dest.assign(text, static_cast<std::size_t>(out - text));
         return;

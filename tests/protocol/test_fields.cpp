@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "columns.h"
 #include "protocol/classify.h"
 #include "protocol/fields.h"
+#include "protocol/text.h"
 
 namespace tabulix {
 namespace {
@@ -64,6 +66,26 @@ TEST(FieldValue, LastBlankDelimitedTokenOfTheColumns)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(field_value(c.line, c.a, c.b), c.expected);
+    }
+}
+
+// Every token shape (tokens fit the 16 columns 28-43) gives exactly the value of the general conversion of the
+// token, bit for bit: short plain numbers and everything else alike.
+TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
+{
+    const std::string_view tokens[] = {
+        "10.000", "-0.000", "+2.5", ".5", "5.", "-.25", "0.1234567", "123456789012345",
+        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
+        "0.3000000000004", "9007199254740993",
+    };
+    for (std::string_view token : tokens) {
+        SCOPED_TRACE(testing::Message() << "'" << token << "'");
+        const std::string line = layout({{1, "   1"}, {44 - static_cast<int>(token.size()), token}});
+        std::string spaced = " ";
+        spaced += token;
+        const double expected = text_to_double(spaced);
+        const double got = field_value(line, 28, 43);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << got;
     }
 }
 

@@ -64,7 +64,9 @@ int convert(const exporter_arguments& args)
     if (!table.open(table_path, platform::write_mode::replace_on_commit))
         return fail("cannot create the table", table_path);
 
+    // Header lines and rows gather here and go to the file in blocks.
     std::string text;
+    constexpr std::size_t block = 1 << 16;
     walk_settings settings;
     settings.header_lines = args.header_lines;
     settings.write_unnumbered_rows = args.write_unnumbered_rows;
@@ -75,9 +77,12 @@ int convert(const exporter_arguments& args)
     settings.header_line = [&](long long, std::string_view line) {
         if (line.size() > 1 && line.back() == '\n')
             line.remove_suffix(1);
-        text.assign(line);
+        text += line;
         text += '\n';
-        table.write(text);
+        if (text.size() >= block) {
+            table.write(text);
+            text.clear();
+        }
     };
     // The element text loses its last character ('Abcd 1' gives 'Abcd ').
     settings.element_text = [](std::string& element) {
@@ -85,11 +90,14 @@ int convert(const exporter_arguments& args)
             element.pop_back();
     };
     settings.row = [&](const protocol_row& row, const row_texts& texts) {
-        text.clear();
         append_row(text, row, texts);
-        table.write(text);
+        if (text.size() >= block) {
+            table.write(text);
+            text.clear();
+        }
     };
     walk_protocol(protocol, settings);
+    table.write(text);
     if (protocol.failed()) {
         table.discard();
         return fail("cannot read the protocol", protocol_path);
