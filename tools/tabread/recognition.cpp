@@ -29,6 +29,23 @@ std::size_t shifted_characters(std::string_view line)
     return count;
 }
 
+// Whether the corrected copy of the line would begin like a measurement
+// line: columns 1-4 blanks, digits, points or minus signs, column 5 a blank.
+// Only such a copy is worth making.
+bool corrected_prefix_fits(std::string_view line)
+{
+    char prefix[8];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < line.size() && n < 5; ++i) {
+        if (is_shifted_character(line[i]))
+            for (int k = 0; k < 3; ++k)
+                prefix[n++] = ' ';
+        prefix[n++] = line[i];
+    }
+    return n >= 5 && is_number_char(prefix[0]) && is_number_char(prefix[1]) && is_number_char(prefix[2])
+        && is_number_char(prefix[3]) && prefix[4] == ' ';
+}
+
 int count_columns(std::string_view line, int from, int to, int (*test)(char))
 {
     int count = 0;
@@ -62,7 +79,8 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings,
         // A copy without shifted characters is the line itself, and a copy of
         // 256 characters or more is dropped: neither needs to be made.
         const std::size_t shifted = shifted_characters(line);
-        if (shifted > 0 && line.size() + 3 * shifted < 256) {
+        if (shifted > 0 && line.size() + 3 * shifted < 256 && line.size() + 3 * shifted >= 75
+            && corrected_prefix_fits(line)) {
             correct_quartis_line(state.corrected, line);
             if (is_tabread_measurement_line(state.corrected) == 1) {
                 line.swap(state.corrected);

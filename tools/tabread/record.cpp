@@ -1,6 +1,7 @@
 #include "record.h"
 
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -42,6 +43,25 @@ void append_encoded(std::string& out, std::string_view text)
 
 void append_cell(std::string& out, std::string_view text)
 {
+    // A cell without bytes to encode (most are) goes in with one append.
+    char cell[128];
+    if (text.size() <= sizeof cell - 9) {
+        char* p = cell;
+        std::memcpy(p, "<td>", 4);
+        p += 4;
+        for (char c : text) {
+            if (entity_of[static_cast<unsigned char>(c)] != 0) {
+                out += "<td>";
+                append_encoded(out, text);
+                out += "</td>";
+                return;
+            }
+            *p++ = c;
+        }
+        std::memcpy(p, "</td>", 5);
+        out.append(cell, static_cast<std::size_t>(p + 5 - cell));
+        return;
+    }
     out += "<td>";
     append_encoded(out, text);
     out += "</td>";
