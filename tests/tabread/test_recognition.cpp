@@ -236,6 +236,11 @@ TEST(ClassifyTabreadLine, KindsByMode)
          kind_measurement, ""},
         {"corrected line", 1, shifted, kind_measurement, corrected},
         {"no correction in plain mode", 0, shifted, kind_other, shifted},
+        {"shift within columns 1-5 makes the number columns",
+         1, layout({{1, "  1"}, {4, "d"}, {10, "  10.000"}, {65, "  10.012"}}), kind_measurement,
+         layout({{1, "  1"}, {7, "d"}, {13, "  10.000"}, {68, "  10.012"}})},
+        {"shift that puts a letter into columns 1-4",
+         1, layout({{1, "d  1"}, {7, "  10.000"}, {62, "  10.012"}}), kind_other, ""},
         {"Quartis off (2): neither data rows nor element lines", 2, layout({{1, "  12"}, {6, "Kreis"}}),
          kind_other, ""},
     };
