@@ -156,13 +156,13 @@ TEST(Tallybook, FailuresNameTheFolderOrTheFile)
     const std::string missing = folder / "missing" + std::string(1, platform::path_separator);
     auto run = run_tool("tallybook", {missing});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "tallybook: cannot read the folder " + missing + "\n");
+    EXPECT_EQ(run.err, test::console("tallybook: cannot read the folder " + missing + "\n"));
 
     write_file(folder / "notes.csv", "x\n");
     write_file(folder / "empty.txt", "no measurement lines\n");
     run = run_tool("tallybook", {folder.path()});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "tallybook: no protocol in the folder " + folder.path() + "\n");
+    EXPECT_EQ(run.err, test::console("tallybook: no protocol in the folder " + folder.path() + "\n"));
     EXPECT_EQ(folder.files(), (names{"empty.txt", "notes.csv"}));
 
     // An output that cannot be replaced: nothing of it is left behind.
@@ -171,7 +171,7 @@ TEST(Tallybook, FailuresNameTheFolderOrTheFile)
     write_file(folder / "tallybook.htm" + std::string(1, platform::path_separator) + "keep", "x");
     run = run_tool("tallybook", {folder.path()});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "tallybook: cannot write " + folder / "tallybook.htm" + "\n");
+    EXPECT_EQ(run.err, test::console("tallybook: cannot write " + folder / "tallybook.htm" + "\n"));
     EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "empty.txt", "notes.csv",
                                      "tallybook.csv", "tallybook.htm"}));
 
@@ -190,7 +190,7 @@ TEST(Tallybook, UnreadableProtocolIsSkippedAndReported)
     std::filesystem::create_symlink(folder / "nowhere", folder / "broken.txt");
     const auto run = run_tool("tallybook", {folder.path()});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "tallybook: cannot read the protocol " + folder / "broken.txt" + "\n");
+    EXPECT_EQ(run.err, test::console("tallybook: cannot read the protocol " + folder / "broken.txt" + "\n"));
     EXPECT_EQ(read_file(folder / "tallybook.csv"), crlf(series_header + series_rows));
     EXPECT_NE(read_file(folder / "tallybook.htm").find("<td>broken.txt</td><td>cannot be read</td>"),
               std::string::npos);
