@@ -40,6 +40,18 @@ dialog_command through_comspec(const command_host& host, const std::string& comm
     return interpreted(command_text, platform::show_minimize);
 }
 
+// The statistics variants by their Linux names, from this program's folder
+// when they are there, else from the search path; the alternate tolerances
+// by an option in place of the script.
+dialog_command linux_statistics(const command_host& host, const dialog_choices& choices) {
+    const std::string name = choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm";
+    std::string program = name;
+    if (!host.program_folder.empty() && platform::file_exists(host.program_folder + name))
+        quote_if_blank(program, host.program_folder + name);
+    if (!choices.variant_name.empty()) program += " --alternate";
+    return started(program, platform::show_default, true);
+}
+
 }  // namespace
 
 bool set_check_box(dialog_choices& choices, int id, bool checked) {
@@ -71,6 +83,7 @@ command_host current_command_host() {
     host.editor = platform::environment("VISUAL");
     if (host.editor.empty()) host.editor = platform::environment("EDITOR");
     if (host.editor.empty()) host.editor = "vi";
+    host.program_folder = platform::program_folder();
     return host;
 }
 
@@ -83,6 +96,7 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_EXTENDED_WIZARD:
         return started(std::string("wscript assist_multi.vbs ") + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
+        if (!host.windows) return linux_statistics(host, choices);
         if (choices.variant_name.empty())
             return interpreted(choices.debug ? "tallybook_xlsm2.exe " : "tallybook_xlsm.exe ",
                                platform::show_default, true);

@@ -47,9 +47,11 @@ struct command_host {
     bool windows = false;  // the Windows command lines; else the Linux forms
     std::string comspec;   // the command interpreter: COMSPEC, cmd.exe when unset; Windows
     std::string editor;    // the settings editor; Linux
+    std::string program_folder;  // this program's folder, with its separator: the statistics
+                                 // programs are looked for there first; Linux
 };
-// The host of this program: the platform, the command interpreter, and the
-// editor: $VISUAL, else $EDITOR, else "vi".
+// The host of this program: the platform, the command interpreter, the
+// editor: $VISUAL, else $EDITOR, else "vi", and the program folder.
 command_host current_command_host();
 
 // The command that button `id` starts with these choices; none for an id that

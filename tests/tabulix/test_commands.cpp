@@ -5,12 +5,13 @@
 #include "commands.h"
 #include "platform/system.h"
 #include "resource.h"
+#include "support/testsupport.h"
 
 namespace tabulix {
 namespace {
 
-const command_host windows_host{true, "C:\\WINDOWS\\system32\\cmd.exe", "notepad"};
-const command_host linux_host{false, "", "nano -w"};
+const command_host windows_host{true, "C:\\WINDOWS\\system32\\cmd.exe", "notepad", ""};
+const command_host linux_host{false, "", "nano -w", ""};
 
 dialog_choices choices_with(bool alternate, bool debug) {
     dialog_choices choices;
@@ -39,7 +40,11 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         {IDC_STATISTICS, false, false, windows_host, "tallybook_xlsm.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, false, true, windows_host, "tallybook_xlsm2.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, true, false, windows_host, "wscript altlimits_book.vbs", process, platform::show_shown, true},
-        {IDC_STATISTICS, true, true, linux_host, "wscript altlimits_book2.vbs", process, platform::show_shown, true},
+        {IDC_STATISTICS, true, true, windows_host, "wscript altlimits_book2.vbs", process, platform::show_shown, true},
+        {IDC_STATISTICS, false, false, linux_host, "tallybook_xlsm", process, platform::show_default, true},
+        {IDC_STATISTICS, false, true, linux_host, "tallybook_xlsm2", process, platform::show_default, true},
+        {IDC_STATISTICS, true, false, linux_host, "tallybook_xlsm --alternate", process, platform::show_default, true},
+        {IDC_STATISTICS, true, true, linux_host, "tallybook_xlsm2 --alternate", process, platform::show_default, true},
         {IDC_SETTINGS, false, true, windows_host, "C:\\WINDOWS\\system32\\cmd.exe /c notepad.exe tabulix.ini", process,
          platform::show_minimize, false},
         {IDC_SETTINGS, false, false, linux_host, "nano -w tabulix.ini", interpreter, platform::show_default, false},
@@ -96,6 +101,20 @@ TEST(DialogCommands, EveryListedButtonHasACommandAndNothingElseHasOne)
     }
     EXPECT_EQ(buttons, 6);
     EXPECT_FALSE(command_for_button(IDOK, {}, windows_host));
+}
+
+TEST(DialogCommands, LinuxStatisticsComesFromTheProgramFolderFirst)
+{
+    test::temp_folder programs;
+    test::write_file(programs / "tallybook_xlsm2", "");
+    const command_host host{false, "", "vi", programs.path()};
+    dialog_choices choices;
+    set_check_box(choices, IDC_HTML_DEBUG, true);
+    EXPECT_EQ(command_for_button(IDC_STATISTICS, choices, host)->command_line, programs / "tallybook_xlsm2");
+    // Missing there: the search path.
+    set_check_box(choices, IDC_HTML_DEBUG, false);
+    set_check_box(choices, IDC_ALTERNATE_TOLERANCES, true);
+    EXPECT_EQ(command_for_button(IDC_STATISTICS, choices, host)->command_line, "tallybook_xlsm --alternate");
 }
 
 TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)

@@ -157,9 +157,16 @@ TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
 
 TEST_F(TerminalMenu, StatisticsEndsTheProgram)
 {
-    EXPECT_EQ(ran("5\n3\n1\n"), "tallybook_xlsm2.exe \n");
-    std::filesystem::remove(folder_ / "ran.txt");
-    EXPECT_EQ(ran("4\n3\n1\n"), "wscript altlimits_book.vbs\n");
+    // The statistics program beside the menu comes first, before the search
+    // path: its tables appear, the fake in the search path does not run.
+    write_file(folder_ / "p.txt",
+               "   1 X        25.000                  0.050           -0.050         25.012           0.012\r\n");
+    EXPECT_EQ(ran("5\n3\n1\n"), "");
+    EXPECT_EQ(folder_.files(), (std::vector<std::string>{"p.txt", "tallybook.csv", "tallybook.htm", "tallybook.xls",
+                                                         "tallybook_values.htm"}));
+    std::filesystem::remove(folder_ / "tallybook.csv");
+    EXPECT_EQ(ran("4\n3\n1\n"), "");
+    EXPECT_TRUE(test::exists(folder_ / "tallybook.csv"));
 }
 
 TEST(WindowsDialog, ShowsWithoutACommandAndClosesWhenAsked)

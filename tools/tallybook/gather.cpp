@@ -1,0 +1,232 @@
+#include "gather.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/textfile.h"
+#include "protocol/number_text.h"
+#include "protocol/walk.h"
+
+namespace tabulix::tallybook {
+
+namespace {
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+constexpr std::size_t chunk = 65536;
+
+// FNV-1a over the file's bytes, and its size. False when it cannot be read.
+bool fingerprint(const std::string& path, std::uint64_t& hash, std::uint64_t& size)
+{
+    file_handle f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return false;
+    auto buffer = std::make_unique<unsigned char[]>(chunk);
+    hash = 1469598103934665603ull;
+    size = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buffer.get(), 1, chunk, f.get());
+        for (std::size_t i = 0; i < got; ++i)
+            hash = (hash ^ buffer[i]) * 1099511628211ull;
+        size += got;
+        if (got < chunk)
+            return !std::ferror(f.get());
+    }
+}
+
+bool same_bytes(const std::string& a, const std::string& b)
+{
+    file_handle fa(std::fopen(a.c_str(), "rb")), fb(std::fopen(b.c_str(), "rb"));
+    if (!fa || !fb)
+        return false;
+    auto ba = std::make_unique<char[]>(chunk), bb = std::make_unique<char[]>(chunk);
+    for (;;) {
+        const std::size_t na = std::fread(ba.get(), 1, chunk, fa.get());
+        const std::size_t nb = std::fread(bb.get(), 1, chunk, fb.get());
+        if (na != nb || !std::equal(ba.get(), ba.get() + na, bb.get()))
+            return false;
+        if (na < chunk)
+            return !std::ferror(fa.get()) && !std::ferror(fb.get());
+    }
+}
+
+// One measurement row of the protocol being read.
+struct pending_row {
+    int number;
+    int measurement;
+    double nominal, up_tol, low_tol, value;
+    std::string name;
+};
+
+std::uint64_t key_of(int number, int measurement)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) << 32) |
+           static_cast<std::uint32_t>(measurement);
+}
+
+// Equal as the protocols print them (to seven decimals).
+bool same_decimal(double a, double b) { return round_decimals(a - b, 7) == 0.0; }
+
+}  // namespace
+
+std::size_t characteristic::protocol_of(std::size_t value_index) const
+{
+    auto a = std::upper_bound(anchors.begin(), anchors.end(), value_index,
+                              [](std::size_t k, const anchor& x) { return k < x.first; });
+    --a;  // the first anchor stands at value 0
+    return a->protocol + (value_index - a->first);
+}
+
+void characteristic::add(double value, std::uint32_t protocol)
+{
+    const auto k = static_cast<std::uint32_t>(values.size());
+    if (anchors.empty() || protocol_of(k - 1) + 1 != protocol)
+        anchors.push_back({k, protocol});
+    values.push_back(value);
+}
+
+bool out_of_tolerance(double value, double nominal, double up_tol, double low_tol)
+{
+    if (up_tol != 0.0 && round_decimals(value - (nominal + up_tol), 7) > 0.0)
+        return true;
+    return low_tol != 0.0 && round_decimals(value - (nominal + low_tol), 7) < 0.0;
+}
+
+bool is_own_output(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    static constexpr std::array<const char*, 9> outputs = {
+        "tabcsv.csv", "tabxml.xml", "qv2xls.xls", "qv2excel.xls", "qv2xls.vbs",
+        "tabread.htm", "tabulix.ini", "tabulix_ini", "tallybook.vbs"};
+    for (const char* output : outputs)
+        if (lower == output)
+            return true;
+    // The statistics outputs and settings, and every file still being written.
+    return lower.rfind("tallybook", 0) == 0 || lower.ends_with(".tabulix-tmp");
+}
+
+bool list_protocol_files(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(std::filesystem::path(folder.empty() ? "." : folder), error);
+    if (error)
+        return false;
+    for (const auto& entry : it) {
+        std::error_code kind_error;
+        if (entry.is_directory(kind_error))
+            continue;
+        const std::string name = entry.path().filename().string();
+        if (matches_pattern(pattern, name) && !is_own_output(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+tally gather_protocols(const std::string& folder, const std::vector<std::string>& names,
+                       const tally_settings& settings, bool alternate)
+{
+    tally result;
+    std::unordered_map<std::uint64_t, std::size_t> index;  // characteristic key -> position
+    std::unordered_multimap<std::uint64_t, std::string> seen;  // hash ^ size -> file name
+    std::vector<pending_row> rows;
+    std::size_t row_count = 0;
+
+    walk_settings walk;
+    walk.header_lines = settings.header_lines;
+    walk.write_unnumbered_rows = 0;
+    walk.separator = decimal_comma;
+    // As tabcsv writes it: the element text loses its last character.
+    walk.element_text = [](std::string& element) {
+        if (element.size() > 1)
+            element.pop_back();
+    };
+    walk.row = [&](const protocol_row& row, const row_texts&) {
+        if (row_count == rows.size())
+            rows.emplace_back();
+        pending_row& p = rows[row_count++];
+        p.number = row.number;
+        p.measurement = row.measurement;
+        p.nominal = row.nominal;
+        p.up_tol = row.up_tol;
+        p.low_tol = row.low_tol;
+        p.value = row.value;
+        p.name = row.mass_named;
+    };
+
+    for (const std::string& name : names) {
+        const std::string path = folder + name;
+        std::uint64_t hash = 0, size = 0;
+        if (!fingerprint(path, hash, size)) {
+            result.skipped.push_back({name, "cannot be read"});
+            result.read_failed = true;
+            continue;
+        }
+        const std::uint64_t file_key = hash ^ (size * 0x9E3779B97F4A7C15ull);
+        std::string copy_of;
+        for (auto [it, end] = seen.equal_range(file_key); it != end && copy_of.empty(); ++it)
+            if (same_bytes(folder + it->second, path))
+                copy_of = it->second;
+        if (!copy_of.empty()) {
+            result.skipped.push_back({name, "same content as " + copy_of});
+            continue;
+        }
+        seen.emplace(file_key, name);
+
+        platform::text_reader protocol;
+        row_count = 0;
+        if (!protocol.open(path) || (walk_protocol(protocol, walk), protocol.failed())) {
+            result.skipped.push_back({name, "cannot be read"});
+            result.read_failed = true;
+            continue;
+        }
+        if (row_count == 0) {
+            result.skipped.push_back({name, "no measurement lines"});
+            continue;
+        }
+        const auto protocol_index = static_cast<std::uint32_t>(result.protocols.size());
+        result.protocols.push_back(name);
+        for (std::size_t r = 0; r < row_count; ++r) {
+            const pending_row& p = rows[r];
+            double up_tol = p.up_tol, low_tol = p.low_tol;
+            if (alternate) {
+                const auto alt = settings.alternate.find({p.number, p.measurement});
+                if (alt != settings.alternate.end()) {
+                    up_tol = alt->second.upper;
+                    low_tol = alt->second.lower;
+                }
+            }
+            const auto [slot, added] = index.try_emplace(key_of(p.number, p.measurement),
+                                                         result.characteristics.size());
+            if (added) {
+                characteristic c;
+                c.number = p.number;
+                c.measurement = p.measurement;
+                c.name = p.name;
+                c.nominal = p.nominal;
+                c.up_tol = up_tol;
+                c.low_tol = low_tol;
+                result.characteristics.push_back(std::move(c));
+            }
+            characteristic& c = result.characteristics[slot->second];
+            if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) ||
+                !same_decimal(c.low_tol, low_tol))
+                c.limits_differ = true;
+            if (out_of_tolerance(p.value, p.nominal, up_tol, low_tol))
+                ++c.out_of_tol;
+            c.add(p.value, protocol_index);
+        }
+    }
+    return result;
+}
+
+}  // namespace tabulix::tallybook

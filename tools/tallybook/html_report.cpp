@@ -1,0 +1,337 @@
+// The HTML report and the page of all values: self-contained pages in
+// Windows-1252, readable without scripts, charts as inline SVG.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/number_text.h"
+#include "reports.h"
+
+namespace tabulix::tallybook {
+
+namespace {
+
+// A UTF-8 sequence at text[i]: its code point and length; 0 when it is none.
+std::size_t utf8_sequence(std::string_view text, std::size_t i, unsigned& code)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t length = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    code = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (c & 0x3F);
+    }
+    return length;
+}
+
+bool is_utf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned code = 0;
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+            ++i;
+        else if (const std::size_t n = utf8_sequence(text, i, code))
+            i += n;
+        else
+            return false;
+    }
+    return true;
+}
+
+std::string number_text(double x)
+{
+    std::string text;
+    format_decimal(text, x, decimal_comma);
+    return text;
+}
+
+// An SVG coordinate: one decimal, a point.
+std::string coordinate(double x)
+{
+    std::string text;
+    format_decimal(text, round_decimals(x, 1), decimal_point);
+    return text;
+}
+
+constexpr const char* style =
+    "body{font-family:Arial,Helvetica,sans-serif;font-size:10pt;margin:1.5em;color:#111}\n"
+    "h1{font-size:16pt;margin:0 0 .3em}h2{font-size:12pt;margin:1.2em 0 .4em}"
+    "h3{font-size:10pt;margin:.2em 0}\n"
+    "table{border-collapse:collapse}th,td{border:1px solid #999;padding:2px 5px}"
+    "th{background:#e8e8e8}td.n{text-align:right}\n"
+    "td.out{background:#f4b6b6;font-weight:bold}td.low{background:#fbd99a}\n"
+    ".charts section{break-inside:avoid;page-break-inside:avoid;margin:.6em 0}\n"
+    ".note{font-size:9pt;color:#444}ul.files{columns:3;font-size:9pt;margin:.2em 0}\n"
+    "@page{size:A4;margin:12mm}@media print{body{margin:0;font-size:8pt}"
+    "table{font-size:7pt}th,td{padding:1px 3px}}\n";
+
+void page_start(std::string& html, const std::string& title)
+{
+    html += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>";
+    html += html_text(title, true);
+    html += "</title>\n<style>\n";
+    html += style;
+    html += "</style>\n</head>\n<body>\n";
+}
+
+// Plot area of both charts: the values' range widened to the limits drawn.
+struct scale {
+    double low, high;
+    double y(double v, double top, double height) const { return top + height * (high - v) / (high - low); }
+};
+
+scale chart_scale(const characteristic& c, const summary& s)
+{
+    double low = std::min(s.min, c.nominal), high = std::max(s.max, c.nominal);
+    if (c.up_tol != 0.0)
+        high = std::max({high, c.nominal + c.up_tol, low});
+    if (c.low_tol != 0.0)
+        low = std::min({low, c.nominal + c.low_tol, high});
+    const double pad = high > low ? (high - low) * 0.08 : std::max(std::fabs(high) * 0.01, 0.001);
+    return {low - pad, high + pad};
+}
+
+void limit_line(std::string& html, double x1, double x2, double y, const char* colour, const char* dash,
+                const std::string& label)
+{
+    html += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
+            coordinate(y) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"" + dash + "/>";
+    html += "<text x=\"" + coordinate(x2 + 3) + "\" y=\"" + coordinate(y + 3) + "\" font-size=\"9\" fill=\"" +
+            colour + "\">" + html_text(label) + "</text>\n";
+}
+
+// The values in protocol order with the nominal and the limits.
+void run_chart(std::string& html, const characteristic& c, const summary& s)
+{
+    constexpr double width = 440, height = 170, left = 8, top = 8, plot_w = 360, plot_h = 150;
+    const scale sc = chart_scale(c, s);
+    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"440\" height=\"170\" viewBox=\"0 0 440 170\" "
+            "role=\"img\"><title>values in protocol order</title>\n";
+    html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
+            "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
+    const double right = left + plot_w;
+    limit_line(html, left, right, sc.y(c.nominal, top, plot_h), "#2a7d2a", " stroke-dasharray=\"4 3\"",
+               "nom " + number_text(c.nominal));
+    if (c.up_tol != 0.0)
+        limit_line(html, left, right, sc.y(c.nominal + c.up_tol, top, plot_h), "#c62828", "",
+                   "USL " + number_text(c.nominal + c.up_tol));
+    if (c.low_tol != 0.0)
+        limit_line(html, left, right, sc.y(c.nominal + c.low_tol, top, plot_h), "#c62828", "",
+                   "LSL " + number_text(c.nominal + c.low_tol));
+    const std::size_t n = c.values.size();
+    auto x_of = [&](double k) { return left + 6 + (plot_w - 12) * (n > 1 ? k / static_cast<double>(n - 1) : 0.5); };
+    std::string points;
+    if (n <= 300) {
+        for (std::size_t k = 0; k < n; ++k)
+            points += coordinate(x_of(static_cast<double>(k))) + "," + coordinate(sc.y(c.values[k], top, plot_h)) + " ";
+    } else {
+        // More values than the chart has room for: each pixel column shows
+        // the lowest and the highest value that falls into it.
+        const std::size_t columns = static_cast<std::size_t>(plot_w - 12);
+        for (std::size_t col = 0; col < columns; ++col) {
+            const std::size_t from = col * n / columns, to = std::max(from + 1, (col + 1) * n / columns);
+            double lo = c.values[from], hi = c.values[from];
+            for (std::size_t k = from; k < to; ++k) {
+                lo = std::min(lo, c.values[k]);
+                hi = std::max(hi, c.values[k]);
+            }
+            const std::string x = coordinate(left + 6 + static_cast<double>(col));
+            points += x + "," + coordinate(sc.y(lo, top, plot_h)) + " " + x + "," + coordinate(sc.y(hi, top, plot_h)) + " ";
+        }
+    }
+    if (!points.empty())
+        points.pop_back();
+    html += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.2\"/>\n";
+    if (n <= 60) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool out = out_of_tolerance(c.values[k], c.nominal, c.up_tol, c.low_tol);
+            html += "<circle cx=\"" + coordinate(x_of(static_cast<double>(k))) + "\" cy=\"" +
+                    coordinate(sc.y(c.values[k], top, plot_h)) + "\" r=\"2.5\" fill=\"" +
+                    (out ? "#c62828" : "#1f4e9c") + "\"/>";
+        }
+        html += "\n";
+    }
+    html += "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - 1) +
+            "\" font-size=\"9\" fill=\"#444\">1</text><text x=\"" + coordinate(right) + "\" y=\"" +
+            coordinate(height - 1) + "\" font-size=\"9\" fill=\"#444\" text-anchor=\"end\">" + std::to_string(n) +
+            "</text>\n</svg>";
+    (void)width;
+}
+
+// How the values spread: bars over the same value range as the run chart.
+void histogram(std::string& html, const characteristic& c, const summary& s)
+{
+    constexpr double left = 4, top = 8, plot_w = 190, plot_h = 150;
+    const scale sc = chart_scale(c, s);
+    const std::size_t n = c.values.size();
+    const std::size_t bins = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(std::sqrt(n))), 5, 20);
+    std::vector<std::size_t> count(bins, 0);
+    for (double v : c.values) {
+        const double at = (v - sc.low) / (sc.high - sc.low) * static_cast<double>(bins);
+        count[std::min(bins - 1, static_cast<std::size_t>(std::max(0.0, at)))]++;
+    }
+    const std::size_t most = *std::max_element(count.begin(), count.end());
+    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"230\" height=\"170\" viewBox=\"0 0 230 170\" "
+            "role=\"img\"><title>histogram</title>\n";
+    html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
+            "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
+    // Values run upwards, as in the run chart; bars grow to the right.
+    const double bin_h = plot_h / static_cast<double>(bins);
+    for (std::size_t b = 0; b < bins; ++b) {
+        if (count[b] == 0)
+            continue;
+        const double w = (plot_w - 4) * static_cast<double>(count[b]) / static_cast<double>(most);
+        html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top + plot_h - (b + 1) * bin_h) +
+                "\" width=\"" + coordinate(w) + "\" height=\"" + coordinate(bin_h - 0.5) +
+                "\" fill=\"#7a9fd6\"><title>" + std::to_string(count[b]) + "</title></rect>";
+    }
+    html += "\n";
+    auto mark = [&](double v, const char* colour, const char* dash) {
+        const std::string y = coordinate(sc.y(v, top, plot_h));
+        html += "<line x1=\"" + coordinate(left) + "\" y1=\"" + y + "\" x2=\"" + coordinate(left + plot_w) +
+                "\" y2=\"" + y + "\" stroke=\"" + colour + "\"" + dash + "/>";
+    };
+    mark(c.nominal, "#2a7d2a", " stroke-dasharray=\"4 3\"");
+    if (c.up_tol != 0.0)
+        mark(c.nominal + c.up_tol, "#c62828", "");
+    if (c.low_tol != 0.0)
+        mark(c.nominal + c.low_tol, "#c62828", "");
+    html += "\n<text x=\"" + coordinate(left + plot_w) + "\" y=\"169\" font-size=\"9\" fill=\"#444\" "
+            "text-anchor=\"end\">most: " + std::to_string(most) + "</text>\n</svg>";
+}
+
+}  // namespace
+
+std::string html_text(std::string_view text, bool file_name)
+{
+    const bool references = file_name && !platform::is_windows && is_utf8(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        unsigned code = 0;
+        std::size_t length = 0;
+        if (ch == '&') out += "&amp;";
+        else if (ch == '<') out += "&lt;";
+        else if (ch == '>') out += "&gt;";
+        else if (ch == '"') out += "&quot;";
+        else if (ch == '\r' || ch == '\n') out += ' ';
+        else if (references && (length = utf8_sequence(text, i, code)) != 0) {
+            out += "&#" + std::to_string(code) + ";";
+            i += length - 1;
+        } else out += ch;
+    }
+    return out;
+}
+
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date,
+                       const tally& t, const std::vector<summary>& summaries)
+{
+    platform::text_writer file;
+    if (!file.open(path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string html;
+    page_start(html, "Statistics: " + folder);
+    html += "<h1>Statistics of " + std::to_string(t.protocols.size()) + " protocol" +
+            (t.protocols.size() == 1 ? "" : "s") + "</h1>\n";
+    html += "<p>Folder: <b>" + html_text(folder, true) + "</b><br>Date: " + html_text(date) + "<br>" +
+            std::to_string(t.characteristics.size()) + " characteristics, " + std::to_string(t.skipped.size()) +
+            " files skipped</p>\n";
+
+    html += "<h2>Statistics</h2>\n<table>\n<thead><tr>";
+    for (const char* title : statistics_columns)
+        html += std::string("<th>") + title + "</th>";
+    html += "</tr></thead>\n<tbody>\n";
+    bool any_differ = false;
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        const summary& s = summaries[i];
+        const auto fields = statistics_row(c, s, decimal_comma);
+        html += "<tr>";
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const char* cls = f == 2 ? "" : " class=\"n\"";
+            if (f == 13 && s.cpk && *s.cpk < 1.33)
+                cls = " class=\"n low\"";
+            if (f == 14 && c.out_of_tol > 0)
+                cls = " class=\"n out\"";
+            html += std::string("<td") + cls + ">" + html_text(fields[f]);
+            if (f == 2 && c.limits_differ) {
+                html += " <b title=\"nominal or tolerance differs between protocols\">*</b>";
+                any_differ = true;
+            }
+            html += "</td>";
+        }
+        html += "</tr>\n";
+        file.write(html);
+        html.clear();
+    }
+    html += "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
+            "Limits: nominal + upper tol (USL), nominal + lower tol (LSL) of the first protocol; "
+            "a tolerance of 0 is no limit on its side.";
+    if (any_differ)
+        html += " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
+                "against its own protocol's limits.";
+    html += "</p>\n";
+
+    html += "<h2>Charts</h2>\n<div class=\"charts\">\n";
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        html += "<section><h3>" + std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " +
+                html_text(c.name) + "</h3>\n";
+        run_chart(html, c, summaries[i]);
+        histogram(html, c, summaries[i]);
+        html += "\n</section>\n";
+        file.write(html);
+        html.clear();
+    }
+    html += "</div>\n<h2>Protocols read</h2>\n<ul class=\"files\">\n";
+    for (const std::string& name : t.protocols) {
+        html += "<li>" + html_text(name, true) + "</li>\n";
+        if (html.size() > 60000) {
+            file.write(html);
+            html.clear();
+        }
+    }
+    html += "</ul>\n";
+    if (!t.skipped.empty()) {
+        html += "<h2>Files skipped</h2>\n<table>\n<tr><th>file</th><th>reason</th></tr>\n";
+        for (const skipped_file& s : t.skipped)
+            html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(s.reason, true) + "</td></tr>\n";
+        html += "</table>\n";
+    }
+    html += "</body>\n</html>\n";
+    file.write(html);
+    return file.commit();
+}
+
+bool write_values_page(const std::string& path, const std::string& folder, const tally& t)
+{
+    platform::text_writer file;
+    if (!file.open(path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string html;
+    page_start(html, "Values: " + folder);
+    html += "<h1>Values read</h1>\n<p>Folder: <b>" + html_text(folder, true) +
+            "</b></p>\n<table>\n<tr><th>number</th><th>measurement</th><th>name</th><th>file</th><th>value</th></tr>\n";
+    for (const characteristic& c : t.characteristics) {
+        const std::string head = "<tr><td class=\"n\">" + std::to_string(c.number) + "</td><td class=\"n\">" +
+                                 std::to_string(c.measurement) + "</td><td>" + html_text(c.name) + "</td><td>";
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            html += head + html_text(t.protocols[c.protocol_of(k)], true) + "</td><td class=\"n\">" +
+                    number_text(c.values[k]) + "</td></tr>\n";
+            if (html.size() > 60000) {
+                file.write(html);
+                html.clear();
+            }
+        }
+    }
+    html += "</table>\n</body>\n</html>\n";
+    file.write(html);
+    return file.commit();
+}
+
+}  // namespace tabulix::tallybook

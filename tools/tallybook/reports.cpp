@@ -1,0 +1,166 @@
+#include "reports.h"
+
+#include "platform/textfile.h"
+#include "protocol/encoders.h"
+#include "protocol/number_text.h"
+
+namespace tabulix::tallybook {
+
+namespace {
+
+std::string decimal(double x, char separator)
+{
+    std::string text;
+    format_decimal(text, x, separator);
+    return text;
+}
+
+std::string optional_decimal(const std::optional<double>& x, char separator)
+{
+    return x ? decimal(*x, separator) : std::string();
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string doubled;
+    double_quotes(doubled, text);
+    return doubled;
+}
+
+// Columns of the row texts that are numbers in a workbook.
+bool is_text_column(std::size_t column) { return column == 2; }
+
+}  // namespace
+
+std::vector<std::string> statistics_row(const characteristic& c, const summary& s, char separator)
+{
+    return {std::to_string(c.number),
+            std::to_string(c.measurement),
+            c.name,
+            std::to_string(s.n),
+            decimal(c.nominal, separator),
+            decimal(c.up_tol, separator),
+            decimal(c.low_tol, separator),
+            decimal(s.mean, separator),
+            optional_decimal(s.s, separator),
+            decimal(s.min, separator),
+            decimal(s.max, separator),
+            decimal(s.range, separator),
+            optional_decimal(s.cp, separator),
+            optional_decimal(s.cpk, separator),
+            std::to_string(c.out_of_tol)};
+}
+
+bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header)
+{
+    platform::text_writer file;
+    if (!file.open(path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string line;
+    if (row_header) {
+        for (const char* title : statistics_columns) {
+            line += title;
+            line += ';';
+        }
+        line.back() = '\n';
+        file.write(line);
+    }
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        line.clear();
+        for (const std::string& field : statistics_row(t.characteristics[i], summaries[i], decimal_comma)) {
+            line += field;
+            line += ';';
+        }
+        line.back() = '\n';
+        file.write(line);
+    }
+    return file.commit();
+}
+
+bool write_workbook_script(const std::string& script_path, const std::string& workbook_path, const tally& t,
+                           const std::vector<summary>& summaries, bool row_header)
+{
+    platform::text_writer script;
+    if (!script.open(script_path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string text =
+        "Option Explicit\n"
+        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
+        "Dim Outputfile\n";
+    text += "Outputfile=\"" + quoted(workbook_path) + "\"\n";
+    text +=
+        "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n"
+        "Set objXlWorkbook = objXlApp.Workbooks.add\n"
+        "Set objXlSheet = objXlWorkbook.Sheets(1)\n"
+        "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
+    script.write(text);
+
+    auto cell_start = [&](int row, std::size_t column) {
+        text.assign("objXlSheet.Cells(");
+        text.append(std::to_string(row));
+        text.append(", ");
+        text.append(std::to_string(column));
+        text.append(").Value = ");
+    };
+    auto cell = [&](int row, std::size_t column, const std::string& number) {
+        cell_start(row, column);
+        text.append(number);
+        text.push_back('\n');
+        script.write(text);
+    };
+    auto text_cell = [&](int row, std::size_t column, std::string_view value) {
+        cell_start(row, column);
+        text.push_back('"');
+        text.append(quoted(value));
+        text.append("\"\n");
+        script.write(text);
+    };
+
+    int row = 0;
+    if (row_header) {
+        ++row;
+        for (std::size_t c = 0; c < std::size(statistics_columns); ++c)
+            text_cell(row, c + 1, statistics_columns[c]);
+    }
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        ++row;
+        const auto fields = statistics_row(t.characteristics[i], summaries[i], decimal_point);
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (is_text_column(c))
+                text_cell(row, c + 1, fields[c]);
+            else if (!fields[c].empty())
+                cell(row, c + 1, fields[c]);
+        }
+    }
+
+    // The values: a title row, then one row per protocol; a characteristic
+    // found twice in one protocol shows its first value there.
+    row += 2;
+    text_cell(row, 1, "file");
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        text_cell(row, i + 2, std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " + c.name);
+    }
+    for (std::size_t p = 0; p < t.protocols.size(); ++p)
+        text_cell(row + 1 + static_cast<int>(p), 1, t.protocols[p]);
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        std::size_t previous = static_cast<std::size_t>(-1);
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            const std::size_t p = c.protocol_of(k);
+            if (p == previous)
+                continue;
+            previous = p;
+            cell(row + 1 + static_cast<int>(p), i + 2, decimal(c.values[k], decimal_point));
+        }
+    }
+    script.write(
+        "objXlSheet.Cells(1, 1).Select\n"
+        "objXlActiveWorkbook.SaveAs(Outputfile)\n"
+        "objXlWorkbook.Close\n"
+        "objXlApp.Quit\n"
+        "WScript.Quit\n");
+    return script.commit();
+}
+
+}  // namespace tabulix::tallybook

@@ -1,0 +1,47 @@
+// The outputs of the statistics program: the semicolon table, the workbook
+// script, the HTML report and the page of all values. Each writer writes its
+// file beside its final name and renames it into place; false when that
+// fails (nothing of the file is then left).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gather.h"
+#include "statistics.h"
+
+namespace tabulix::tallybook {
+
+// The column titles of the statistics table.
+inline constexpr const char* statistics_columns[] = {
+    "number", "measurement", "name", "n",   "nominal", "upper tol", "lower tol", "mean",
+    "s",      "min",         "max",  "range", "Cp",    "Cpk",       "out of tol"};
+
+// The texts of one characteristic's row, numbers written with `separator`
+// (at most seven decimals; an empty text where there is no value).
+std::vector<std::string> statistics_row(const characteristic& c, const summary& s, char separator);
+
+// "tallybook.csv": with row_header, the column titles first; then one row per
+// characteristic. Windows text, decimal comma.
+bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header);
+
+// The workbook script: the statistics table (titles first with row_header)
+// from row 1, then after an empty row the values, one row per protocol (its
+// file name first) under a row of characteristic titles. The script saves
+// the new workbook as workbook_path.
+bool write_workbook_script(const std::string& script_path, const std::string& workbook_path, const tally& t,
+                           const std::vector<summary>& summaries, bool row_header);
+
+// "tallybook.htm": folder, date, protocols read and skipped, the statistics
+// table and one chart pair per characteristic.
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date,
+                       const tally& t, const std::vector<summary>& summaries);
+
+// "tallybook_values.htm": every value with its characteristic and protocol file.
+bool write_values_page(const std::string& path, const std::string& folder, const tally& t);
+
+// Text for HTML: markup characters as entities; on Linux a UTF-8 file name
+// becomes numeric character references (the page is Windows-1252).
+std::string html_text(std::string_view text, bool file_name = false);
+
+}  // namespace tabulix::tallybook

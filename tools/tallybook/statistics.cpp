@@ -1,0 +1,53 @@
+#include "statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tabulix::tallybook {
+
+summary summarize(std::span<const double> values, double nominal, double up_tol, double low_tol)
+{
+    summary out;
+    out.n = values.size();
+    if (values.empty())
+        return out;
+    // Shifted by the first value: the sums then hold the spread, not the offset.
+    const double shift = values[0];
+    double sum = 0.0;
+    out.min = out.max = values[0];
+    for (double x : values) {
+        sum += x - shift;
+        out.min = std::min(out.min, x);
+        out.max = std::max(out.max, x);
+    }
+    const double n = static_cast<double>(out.n);
+    const double shifted_mean = sum / n;
+    out.mean = shift + shifted_mean;
+    out.range = out.max - out.min;
+    if (out.n < 2)
+        return out;
+    double squares = 0.0, residual = 0.0;
+    for (double x : values) {
+        const double d = (x - shift) - shifted_mean;
+        squares += d * d;
+        residual += d;
+    }
+    // The residual corrects the rounding of the mean (corrected two-pass).
+    const double s = std::sqrt(std::max(0.0, (squares - residual * residual / n) / (n - 1)));
+    out.s = s;
+    if (s == 0.0)
+        return out;
+    const double usl = nominal + up_tol, lsl = nominal + low_tol;
+    const bool upper = up_tol != 0.0, lower = low_tol != 0.0;
+    if (upper && lower) {
+        out.cp = (usl - lsl) / (6 * s);
+        out.cpk = std::min(usl - out.mean, out.mean - lsl) / (3 * s);
+    } else if (upper) {
+        out.cpk = (usl - out.mean) / (3 * s);
+    } else if (lower) {
+        out.cpk = (out.mean - lsl) / (3 * s);
+    }
+    return out;
+}
+
+}  // namespace tabulix::tallybook

@@ -1,0 +1,110 @@
+#include "tally.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "gather.h"
+#include "platform/system.h"
+#include "reports.h"
+#include "statistics.h"
+#include "tally_settings.h"
+
+#ifndef TABULIX_VERSION
+#define TABULIX_VERSION "0"
+#endif
+
+namespace tabulix::tallybook {
+
+namespace {
+
+int fail(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "tallybook: %s %s\n", what, path.c_str());
+    return 1;
+}
+
+std::string today()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}
+
+// The workbook through the script host, as the workbook exporters make
+// theirs: what happens inside the script is not seen.
+bool make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
+                   const tally_settings& settings, std::string& failed_path)
+{
+    const std::string script_path = folder + "tallybook.vbs";
+    const std::string workbook_path = folder + "tallybook.xls";
+    if (!write_workbook_script(script_path, workbook_path, t, summaries, settings.row_header != 0)) {
+        failed_path = script_path;
+        return false;
+    }
+    // Saving the new workbook must meet no existing file.
+    platform::remove_file(workbook_path);
+    platform::run_script_host(script_path);
+    platform::remove_file(script_path);
+    return true;
+}
+
+}  // namespace
+
+int run(const options& what)
+{
+    switch (what.what) {
+    case options::action::help:
+        std::fputs(usage_text(), stdout);
+        return 0;
+    case options::action::version:
+        std::printf("tallybook %s\n", TABULIX_VERSION);
+        return 0;
+    case options::action::wrong:
+        std::fprintf(stderr, "tallybook: unknown argument %s\n%s", what.wrong.c_str(), usage_text());
+        return 1;
+    case options::action::run:
+        break;
+    }
+    const std::string& folder = what.folder;
+    const std::string shown = folder.empty() ? std::string(".") + platform::path_separator : folder;
+    if (!platform::is_folder(folder.empty() ? "." : folder))
+        return fail("cannot read the folder", shown);
+
+    const tally_settings settings = read_tally_settings(folder);
+    std::vector<std::string> names;
+    if (!list_protocol_files(folder, settings.files, names))
+        return fail("cannot read the folder", shown);
+    const tally t = gather_protocols(folder, names, settings, what.alternate);
+    for (const skipped_file& s : t.skipped)
+        if (s.reason == "cannot be read")
+            fail("cannot read the protocol", folder + s.name);
+    if (t.protocols.empty())
+        return fail("no protocol in the folder", shown);
+
+    std::vector<summary> summaries;
+    summaries.reserve(t.characteristics.size());
+    for (const characteristic& c : t.characteristics)
+        summaries.push_back(summarize(c.values, c.nominal, c.up_tol, c.low_tol));
+
+    const std::string csv_path = folder + "tallybook.csv";
+    if (!write_csv(csv_path, t, summaries, settings.row_header != 0))
+        return fail("cannot write", csv_path);
+    const std::string report_path = folder + "tallybook.htm";
+    if (!write_html_report(report_path, shown, today(), t, summaries))
+        return fail("cannot write", report_path);
+    if (what.values) {
+        const std::string values_path = folder + "tallybook_values.htm";
+        if (!write_values_page(values_path, shown, t))
+            return fail("cannot write", values_path);
+    }
+    if (what.workbook) {
+        std::string failed_path;
+        if (!make_workbook(folder, t, summaries, settings, failed_path))
+            return fail("cannot write", failed_path);
+    }
+    return t.read_failed ? 1 : 0;
+}
+
+}  // namespace tabulix::tallybook
