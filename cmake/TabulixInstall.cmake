@@ -7,7 +7,17 @@ include(GNUInstallDirs)
 # current folder has one; the same sample, commented, in the documentation.
 install(FILES examples/tabulix.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md examples/tabulix.ini packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN .gitattributes EXCLUDE)
+
+# Debian wants the package's change log compressed in the documentation.
+if(NOT WIN32)
+  set(debian_changelog ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+  add_custom_command(OUTPUT ${debian_changelog}
+    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian ${debian_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog})
+  install(FILES ${debian_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME tabulix)
 set(CPACK_PACKAGE_VENDOR "tabulix")
