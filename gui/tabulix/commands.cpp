@@ -114,11 +114,9 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     }
 }
 
-void run_dialog_command(const dialog_command& command) {
-    if (command.how == start_method::command_interpreter) {
-        platform::run_command_interpreter(command.command_line, command.show_state);
-        return;
-    }
+bool run_dialog_command(const dialog_command& command) {
+    if (command.how == start_method::command_interpreter)
+        return platform::run_command_interpreter(command.command_line, command.show_state) != -1;
     // Windows takes the command line as it stands; elsewhere its tokens are the
     // argument vector.
     platform::process_request request;
@@ -132,7 +130,7 @@ void run_dialog_command(const dialog_command& command) {
     request.inherit_handles = true;
     request.show_state = command.show_state;
     request.creation_flags = platform::create_new_process_group;
-    platform::run_and_wait(request);
+    return platform::run_and_wait(request) != -1;
 }
 
 }  // namespace tabulix

@@ -59,8 +59,8 @@ command_host current_command_host();
 std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices,
                                                  const command_host& host);
 
-// Starts the command and waits for it without a time limit. A start that fails
-// is not reported.
-void run_dialog_command(const dialog_command& command);
+// Starts the command and waits for it without a time limit. False when it
+// could not be started; the caller decides whether to say so.
+bool run_dialog_command(const dialog_command& command);
 
 }  // namespace tabulix

@@ -91,7 +91,7 @@ void clicked(HWND dialog, main_dialog& state, int id) {
     const auto command = command_for_button(id, state.choices, current_command_host());
     if (!command) return;
     // The dialog does not respond while the command runs.
-    run_dialog_command(*command);
+    run_dialog_command(*command);  // a start that fails passes in silence
     if (command->closes_dialog) EndDialog(dialog, IDCANCEL);
 }
 

@@ -1,12 +1,21 @@
 // tabulix: with a command, runs it minimised and waits for it (a leading number
 // first makes one of its file arguments name a numbered file); without one,
 // shows the main dialog.
+#include "frontend/frontend.h"
 #include "launcher.h"
 #include "platform/system.h"
 #include "view.h"
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: tabulix [NUMBER] COMMAND [ARGUMENTS...]\n"
+    "Runs COMMAND minimised and waits for it; a leading NUMBER (1-9999) makes a\n"
+    "file argument name the numbered file NNNN.EXT. Without arguments: the main\n"
+    "dialog (Windows) or a menu in the terminal (Linux). More: man tabulix\n";
+
 int main(int argc, char** argv) {
     tabulix::platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("tabulix", help_text)) return 0;
     if (!tabulix::run_launcher(tabulix::launcher_argument_text())) tabulix::show_main_dialog();
     return 0;
 }

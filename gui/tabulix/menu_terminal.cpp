@@ -89,7 +89,8 @@ void show_main_dialog() {
             const auto command = command_for_button(control.id, choices, current_command_host());
             if (!command) break;
             std::fflush(stdout);
-            run_dialog_command(*command);
+            if (!run_dialog_command(*command))
+                std::fprintf(stderr, "tabulix: cannot start %s\n", command->command_line.c_str());
             if (command->closes_dialog) return;
             break;
         }

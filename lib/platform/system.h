@@ -45,6 +45,11 @@ std::FILE* binary_standard_input();
 // Folder of the running program, with a trailing separator.
 std::string program_folder();
 
+// Ghostscript as the system provides it apart from any registry entry: on
+// Linux the full path of "gs" found on PATH (empty when there is none); on
+// Windows always empty, as Ghostscript is found through the registry there.
+std::string installed_ghostscript();
+
 // Replaces `to` by `from` in one step (a rename that overwrites). False on failure.
 bool replace_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,22 @@ int run_script_host(const std::string& script_path) {
     request.stdout_file = "/dev/null";
     request.stderr_file = "/dev/null";
     return run_and_wait(request);
+}
+
+std::string installed_ghostscript() {
+    const std::string path = environment("PATH");
+    if (path.empty()) return {};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        // An empty entry is the current folder.
+        std::string folder = end > start ? path.substr(start, end - start) : ".";
+        if (folder.back() != '/') folder += '/';
+        const std::string candidate = folder + "gs";
+        if (file_exists(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == path.size()) return {};
+        start = end + 1;
+    }
 }
 
 std::string environment(const std::string& name) {

@@ -187,6 +187,8 @@ int run_script_host(const std::string& script_path) {
     return run_and_wait(request);
 }
 
+std::string installed_ghostscript() { return {}; }
+
 std::string environment(const std::string& name) {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();

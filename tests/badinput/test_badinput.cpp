@@ -219,7 +219,7 @@ void import_registry(const placeholders& names, const std::string& keys)
 
 void install_freepdf_registry(const placeholders& names)
 {
-    std::string gs = test::tool_path("fake_gs");
+    std::string gs = test::stand_in_path("fake_gs");
     gs = replace_all(gs, "\\", "\\\\");
     const std::string keys =
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
@@ -296,20 +296,19 @@ const std::string template_script =
     "sheet.Cells(5, 2).Value = -10.012\r\nbook.Save\r\nbook.Close\r\napp.Quit\r\n";
 
 // Where no spreadsheet program runs the workbook scripts (Windows here), a
-// program that ends at once stands in for the script host.
+// stand-in host saves the new workbook of a script and leaves a template
+// copy as it is (SCRIPT_CAPTURE=save: it keeps no copy of the script).
 const char* const script_host = platform::is_windows ? "{aux}host" : "";
+const char* const script_host_mode = platform::is_windows ? "save" : "";
 void install_script_host(const placeholders& names)
 {
     if (platform::is_windows)
-        fs::copy_file(fs::path(test::tool_path("fake_gs")), fs::path(names.aux + "host.exe"));
+        fs::copy_file(fs::path(test::stand_in_path("script_capture")), fs::path(names.aux + "host.exe"));
 }
 
-// What the exporters of workbooks leave: the workbook and its numbered copy
-// only where the workbook host runs.
+// What the exporters of workbooks leave: the workbook and its numbered copies.
 std::vector<std::string> workbook_outputs(const char* workbook)
 {
-    if (platform::is_windows)
-        return {"0001.txt"};
     return {workbook, "0001.txt", "0001.xls"};
 }
 
@@ -327,25 +326,27 @@ const program_entry programs[] = {
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2xls.xls"),
-     .environment = {{"TABULIX_SCRIPT_HOST", script_host}}, .prepare = install_script_host},
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}}, .prepare = install_script_host},
     {.label = "tabxlsadd", .program = "tabxlsadd",
      .arguments = {"{aux}vorlage.xlsx", "Messwerte", "{dir}", "{input}", "21", "0"}, .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
-     .environment = {{"TABULIX_SCRIPT_HOST", script_host}},
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
      .prepare = [](const placeholders& names) {
          install_script_host(names);
          copy_template(names.aux + "vorlage.xlsx");
      }},
-    // The template workbook as the bad input: the copy is made, what the
-    // script host makes of it the exporter does not see.
+    // The template workbook as the bad input: a workbook the workbook host
+    // cannot read is not written, a failure that names the copy. (The
+    // Windows stand-in host does not read it.)
     {.label = "tabxlsadd_workbook", .program = "tabxlsadd",
      .arguments = {"{dir}{input}", "Messwerte", "{dir}", "protocol.txt", "21", "0"}, .input = "vorlage.xlsx",
      .normal_input = example("template.xlsx"),
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .outcomes = platform::is_windows ? std::array{F_in, F_in, F_in, F_out, F_out, R, R, R, R}
+                                      : std::array{F_in, F_in, F_in, F_out, F_out, F_out, F_out, F_out, R},
      .first_output = "qv2excel.xls", .first_in_folder = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
-     .environment = {{"TABULIX_SCRIPT_HOST", script_host}},
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
      .prepare = [](const placeholders& names) {
          install_script_host(names);
          write_file(names.dir + "protocol.txt", example("protocol.txt"));

@@ -136,7 +136,7 @@ const std::string usage_text =
 // host when it unsets TABULIX_SCRIPT_HOST itself.
 class Tabxls : public ::testing::Test {
 protected:
-    void SetUp() override { platform::set_environment("TABULIX_SCRIPT_HOST", test::tool_path("script_capture")); }
+    void SetUp() override { platform::set_environment("TABULIX_SCRIPT_HOST", test::stand_in_path("script_capture")); }
     void TearDown() override { platform::set_environment("TABULIX_SCRIPT_HOST", ""); }
 
     temp_folder folder;
@@ -167,9 +167,10 @@ TEST_F(Tabxls, NewWorkbookScriptAndCopies)
         EXPECT_EQ(run.out, "0001");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(read_file(dir / "captured.vbs"), new_workbook_script(dir.path(), c.header_lines, c.with_unnumbered));
-        // The script is gone; the host left no workbook, so there is no copy of one.
-        EXPECT_EQ(dir.files(), (names{"0001.txt", "captured.vbs", "p.txt"}));
+        // The script is gone; the workbook the host saved has its copy.
+        EXPECT_EQ(dir.files(), (names{"0001.txt", "0001.xls", "captured.vbs", "p.txt", "qv2xls.xls"}));
         EXPECT_EQ(read_file(dir / "0001.txt"), protocol_text);
+        EXPECT_EQ(read_file(dir / "0001.xls"), "a workbook");
     }
 }
 
@@ -256,10 +257,45 @@ TEST_F(Tabxls, FailuresLeaveNoOutput)
     }
 }
 
+// A host that fails, or ends well without saving the new workbook, has not
+// written the workbook: one line naming it, exit code 1, no number, no copies,
+// and tabxlsadd's copy of the template is gone.
+TEST_F(Tabxls, WorkbookNotWrittenIsAFailure)
+{
+    write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
+    struct {
+        const char* name;
+        const char* program;
+        const char* host_mode;
+        const char* workbook;
+    } const cases[] = {
+        {"tabxlsnew: the host fails", "tabxlsnew", "fail", "qv2xls.xls"},
+        {"tabxlsnew: the host saves nothing", "tabxlsnew", "nothing", "qv2xls.xls"},
+        {"tabxlsadd: the host fails", "tabxlsadd", "fail", "qv2excel.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_folder dir;
+        write_file(dir / "p.txt", protocol_text);
+        std::vector<std::string> arguments = {dir.path(), "p.txt", "2", "1"};
+        if (std::string_view(c.program) == "tabxlsadd")
+            arguments.insert(arguments.begin(), {elsewhere / "vorlage.xlsx", "Blatt"});
+        platform::set_environment("SCRIPT_CAPTURE", c.host_mode);
+        const auto run = run_tool(c.program, arguments);
+        platform::set_environment("SCRIPT_CAPTURE", "");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(dir / c.workbook), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        // The script ran (the stand-in kept it) and is gone.
+        EXPECT_EQ(dir.files(), (names{"captured.vbs", "p.txt"}));
+        EXPECT_EQ(read_file(elsewhere / "vorlage.xlsx"), "the template's bytes");
+    }
+}
+
 // Without TABULIX_SCRIPT_HOST the platform's host runs: the suite's workbook
 // host on Linux; on Windows the script host, which without the spreadsheet
-// program leaves no workbook. Either way the tool ends, deletes the script,
-// makes the copies it can and prints the number.
+// program leaves no workbook: a failure, with no copies.
 TEST_F(Tabxls, DefaultScriptHost)
 {
     // Under Wine the script host's first use of COM starts Wine's desktop
@@ -271,26 +307,27 @@ TEST_F(Tabxls, DefaultScriptHost)
     platform::set_environment("TABULIX_SCRIPT_HOST", "");
     write_file(folder / "p.txt", protocol_text);
     auto run = run_tool("tabxlsnew", {folder.path(), "p.txt", "2", "1"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "0001");
-    EXPECT_EQ(run.err, "");
     if (platform::is_windows) {
-        EXPECT_EQ(folder.files(), (names{"0001.txt", "p.txt"}));
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(folder.files(), (names{"p.txt"}));
     } else {
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, "0001");
+        EXPECT_EQ(run.err, "");
         EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "p.txt", "qv2xls.xls"}));
         EXPECT_EQ(read_file(folder / "0001.xls"), read_file(folder / "qv2xls.xls"));
     }
 
-    // A template that no host can open stays as it was copied.
+    // A template that no host can open: the workbook is not written.
     write_file(elsewhere / "vorlage.xlsx", "not a workbook");
     run = run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", "Blatt", elsewhere.path(), "p.txt", "2", "1"});
     EXPECT_EQ(run.exit_code, 1);  // the protocol is in the other folder
     write_file(elsewhere / "p.txt", protocol_text);
     run = run_tool("tabxlsadd", {elsewhere / "vorlage.xlsx", "Blatt", elsewhere.path(), "p.txt", "2", "1"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "0001");
-    EXPECT_EQ(elsewhere.files(), (names{"0001.txt", "0001.xls", "p.txt", "qv2excel.xls", "vorlage.xlsx"}));
-    EXPECT_EQ(read_file(elsewhere / "0001.xls"), "not a workbook");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(elsewhere / "qv2excel.xls"), std::string::npos) << run.err;
+    EXPECT_EQ(elsewhere.files(), (names{"p.txt", "vorlage.xlsx"}));
 }
 
 // The workbooks the suite's own host writes, read back with openpyxl.
@@ -358,6 +395,19 @@ TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
         << cells;
     EXPECT_NE(cells.find("sheet Auswertung\nA1 s [Auswertung der Messwerte] bold\n"), std::string::npos) << cells;
     EXPECT_EQ(reader({"parts", template_path, folder / (run.out + ".xls")}), "changed xl/worksheets/sheet1.xml\n");
+}
+
+// A sheet the template does not have: the host refuses the script, so the
+// tool fails and leaves nothing behind.
+TEST_F(TabxlsWorkbook, MissingSheetIsAFailure)
+{
+    write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+    const auto run = run_tool("tabxlsadd", {TABULIX_EXAMPLES_DIR "template.xlsx", "NoSuchSheet", folder.path(),
+                                            "protocol.txt", "21", "0"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tabxlsadd: the script host did not write the workbook " + (folder / "qv2excel.xls") + "\n");
+    EXPECT_EQ(folder.files(), names{"protocol.txt"});
 }
 
 TEST_F(TabxlsWorkbook, TemplateSheetFilledOtherSheetKept)

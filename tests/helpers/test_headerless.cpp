@@ -90,7 +90,7 @@ TEST(Headerless, SettingsFromTheCurrentFolderAreWrittenToTheWorkingFolder)
 TEST(Headerless, SettingsFromTheProgramFolder)
 {
     temp_folder dir, current;
-    const std::string beside_program = platform::program_folder() + "tallybook.ini";
+    const std::string beside_program = test::suite_folder() + "tallybook.ini";
     ASSERT_FALSE(test::exists(beside_program));
     write_file(beside_program, "row_header 1\r\n");
     const auto r = run_tool("headerless", {dir.path()}, current.path());

@@ -15,7 +15,7 @@ using tabulix::test::exists;
 using tabulix::test::read_file;
 using tabulix::test::run_tool;
 using tabulix::test::temp_folder;
-using tabulix::test::tool_path;
+using tabulix::test::stand_in_path;
 using tabulix::test::write_file;
 
 namespace {
@@ -65,7 +65,7 @@ protected:
                     "\"\n\"Desktop\"=\"old\"\n\n";
         if (with_start_command) {
             std::filesystem::create_directories(freepdf_folder);
-            std::filesystem::copy_file(tool_path("fake_gs"), freepdf_folder + sep + "fpRedMon.exe");
+            std::filesystem::copy_file(stand_in_path("fake_gs"), freepdf_folder + sep + "fpRedMon.exe");
             text += "[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\n@=\"" +
                     reg_escaped("\"" + freepdf_folder + sep + "FreePDF.exe\" \"%1\"") + "\"\n\n";
         }
@@ -109,9 +109,9 @@ protected:
         return "<no key>";
     }
 
-    // The converter's record of one start of Ghostscript.
-    std::string ghostscript_record(const std::string& pdf, const std::string& job) {
-        std::string gs = tool_path("fake_gs");
+    // The converter's record of one start of Ghostscript (the stand-in unless named).
+    std::string ghostscript_record(const std::string& pdf, const std::string& job, std::string gs = "") {
+        if (gs.empty()) gs = stand_in_path("fake_gs");
         if (platform::is_windows)
             return "command line: " + quoted(gs) + " -sDEVICE=pdfwrite -o " + quoted(pdf) + " " + quoted(job) +
                    "\nargument: -sDEVICE=pdfwrite\nargument: -o\nargument: " + pdf + "\nargument: " + job + "\n";
@@ -149,7 +149,7 @@ protected:
 }  // namespace
 
 TEST_F(PdfMaker, GhostscriptWritesTheNumberedPdfAndTheTitleNamesIt) {
-    install_registry(settings_key, tool_path("fake_gs"), true);
+    install_registry(settings_key, stand_in_path("fake_gs"), true);
     std::filesystem::create_directories(dir / "out dir");
     write_file(dir / "job.ctl", "7 0 \"" + (dir / "out dir") + sep + "name.pdf\" ignored\r\n");
 
@@ -186,7 +186,7 @@ protected:
 
 TEST_P(ControlLine, ChoosesTheConverterAndThePdf) {
     const control_case& c = GetParam();
-    install_registry(settings_key, tool_path("fake_gs"), true);
+    install_registry(settings_key, stand_in_path("fake_gs"), true);
     write_file(dir / "job.ctl", filled(c.line));
 
     auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "", "%%Title: job\n");
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         control_case{"3 0 \"DIRnofolder/x.pdf\"", false, "DIRnofolder/", "0003"}));
 
 TEST_F(PdfMaker, WithoutControlFileFreePdfGetsTheJobTitledTmpfile) {
-    install_registry(settings_key, tool_path("fake_gs"), true);
+    install_registry(settings_key, stand_in_path("fake_gs"), true);
     auto result = run_tool("pdfmaker", {dir / "missing.ctl"}, "", job_text);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
@@ -227,7 +227,7 @@ TEST_F(PdfMaker, WithoutControlFileFreePdfGetsTheJobTitledTmpfile) {
 }
 
 TEST_F(PdfMaker, FreePdfNotRegisteredStillResetsTheSettings) {
-    install_registry(settings_key_32, tool_path("fake_gs"), false);
+    install_registry(settings_key_32, stand_in_path("fake_gs"), false);
     write_file(dir / "job.ctl", "1 1 \"" + (dir / "a.pdf") + "\"");
     auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "", job_text);
     EXPECT_EQ(result.exit_code, 0);
@@ -238,6 +238,8 @@ TEST_F(PdfMaker, FreePdfNotRegisteredStillResetsTheSettings) {
 
 TEST_F(PdfMaker, GhostscriptNotRegisteredEndsBeforeReadingAnything) {
     install_registry("", "", true);
+    temp_folder no_programs;
+    scoped_environment path{"PATH", no_programs.path()};  // and no gs on PATH
     write_file(dir / "job.ctl", "1 0 \"" + (dir / "a.pdf") + "\"");
     auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "", job_text);
     EXPECT_EQ(result.exit_code, 0);
@@ -246,7 +248,7 @@ TEST_F(PdfMaker, GhostscriptNotRegisteredEndsBeforeReadingAnything) {
 }
 
 TEST_F(PdfMaker, WrongArgumentCountDoesNothing) {
-    install_registry(settings_key, tool_path("fake_gs"), true);
+    install_registry(settings_key, stand_in_path("fake_gs"), true);
     write_file(dir / "job.ctl", "1 0 \"" + (dir / "a.pdf") + "\"");
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{dir / "job.ctl", "x"}}) {
         auto result = run_tool("pdfmaker", args, dir.path(), job_text);
@@ -258,12 +260,52 @@ TEST_F(PdfMaker, WrongArgumentCountDoesNothing) {
 }
 
 TEST_F(PdfMaker, JobCopyThatCannotBeWrittenIsAnError) {
-    install_registry(settings_key, tool_path("fake_gs"), true);
+    install_registry(settings_key, stand_in_path("fake_gs"), true);
     std::string control = (dir / "nofolder") + sep + "job.ctl";
     auto result = run_tool("pdfmaker", {control}, "", job_text);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, console("pdfmaker: cannot write \"" + (dir / "nofolder") + sep + "~tmpfile.ps\"\n"));
     EXPECT_EQ(read_file(regdir / "converter.log"), "");
+}
+
+// Where the registry names no Ghostscript, the gs found on PATH converts (on
+// Linux; Windows finds Ghostscript through the registry only). Without
+// FreePDF's keys there is no FreePDF: Ghostscript runs whatever the choice,
+// and a PDF it cannot write is a failure.
+TEST_F(PdfMaker, GhostscriptOnPathWhereTheRegistryNamesNone) {
+    if (platform::is_windows) GTEST_SKIP() << "Windows finds Ghostscript through the registry";
+    temp_folder bin;
+    std::filesystem::copy_file(stand_in_path("fake_gs"), bin / "gs");
+    scoped_environment path{"PATH", "/nonexistent:" + bin.path()};
+    const std::string gs = bin / "gs";
+    struct {
+        const char* name;
+        std::string key;  // FreePDF's settings key, with an empty "gswin32c"
+        std::string control;
+        int exit_code;
+        std::string converter_log;
+        std::string err;
+    } const cases[] = {
+        {"no FreePDF keys", "", "7 0 \"" + (dir / "a.pdf") + "\"",
+         0, ghostscript_record(dir / "0007.pdf", dir / "~tmpfile.ps", gs), ""},
+        {"settings key without Ghostscript", settings_key, "7 0 \"" + (dir / "a.pdf") + "\"",
+         0, ghostscript_record(dir / "0007.pdf", dir / "~tmpfile.ps", gs), ""},
+        {"no FreePDF keys, FreePDF chosen", "", "8 1 \"" + (dir / "a.pdf") + "\"",
+         0, ghostscript_record(dir / "0008.pdf", dir / "~tmpfile.ps", gs), ""},
+        {"no FreePDF keys, PDF folder missing", "", "0 0 \"" + (dir / "none") + sep + "a.pdf\"",
+         1, "", "pdfmaker: cannot create \"" + (dir / "none") + sep + "a.pdf\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install_registry(c.key, "", false);
+        write_file(regdir / "converter.log", "");
+        write_file(dir / "job.ctl", c.control);
+        const auto result = run_tool("pdfmaker", {dir / "job.ctl"}, "", job_text);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(read_file(regdir / "converter.log"), c.converter_log);
+        EXPECT_FALSE(exists(dir / "job.ctl"));
+    }
 }
 
 // The real Ghostscript makes a PDF whose text and title can be read back.
@@ -297,4 +339,12 @@ TEST_F(PdfMaker, RealGhostscriptMakesAReadablePdf) {
     ASSERT_NE(title, std::string::npos) << info_text;
     auto value = info_text.find_first_not_of(' ', title + 6);
     EXPECT_EQ(info_text.substr(value, info_text.find('\n', value) - value), "0003");
+
+    // No registry entry at all: the system's gs makes the PDF just the same.
+    install_registry("", "", false);
+    write_file(dir / "job.ctl", "4 1 \"" + (dir / "report.pdf") + "\"\n");
+    result = run_tool("pdfmaker", {dir / "job.ctl"}, "", job);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_file(dir / "0004.pdf").substr(0, 5), "%PDF-");
 }

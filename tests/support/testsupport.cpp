@@ -86,7 +86,18 @@ std::vector<std::string> temp_folder::files() const {
     return names;
 }
 
+std::string suite_folder() {
+    std::string folder = platform::program_folder();  // .../test-bin/
+    folder.pop_back();
+    folder.resize(folder.find_last_of(platform::path_separator) + 1);
+    return folder + "bin" + platform::path_separator;
+}
+
 std::string tool_path(const std::string& name) {
+    return suite_folder() + name + (platform::is_windows ? ".exe" : "");
+}
+
+std::string stand_in_path(const std::string& name) {
     return platform::program_folder() + name + (platform::is_windows ? ".exe" : "");
 }
 

@@ -43,8 +43,13 @@ struct run_result {
     std::string err;
 };
 
-// Full path of a program built beside the test program ("tabcsv" -> .../bin/tabcsv[.exe]).
+// The folder of the suite's programs, with a separator at its end: "bin" beside
+// the folder of the test programs.
+std::string suite_folder();
+// Full path of one of the suite's programs ("tabcsv" -> .../bin/tabcsv[.exe]).
 std::string tool_path(const std::string& name);
+// Full path of a test stand-in built beside the test program ("fake_gs").
+std::string stand_in_path(const std::string& name);
 
 // Runs a built program with the arguments, in the working folder (empty: current),
 // feeding stdin_text, and captures standard output and standard error.

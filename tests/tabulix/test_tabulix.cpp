@@ -1,5 +1,6 @@
 // End-to-end: the launcher runs commands as the started programs see them, and
 // without a command the main dialog shows (a terminal menu on Linux).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 using test::read_file;
 using test::run_tool;
 using test::temp_folder;
-using test::tool_path;
+using test::stand_in_path;
 using test::write_file;
 
 // What record_start wrote for each start: its command line text, then its arguments.
@@ -51,7 +52,7 @@ std::vector<start_record> starts_recorded(const temp_folder& folder) {
 TEST(Launcher, StartedProgramReceivesAllItsArguments)
 {
     temp_folder folder;
-    const std::string recorder = tool_path("record_start");
+    const std::string recorder = stand_in_path("record_start");
     const auto result = run_tool("tabulix", {recorder, "a", "b c"}, folder.path());
     EXPECT_EQ(result.exit_code, 0);
     const auto starts = starts_recorded(folder);
@@ -65,7 +66,7 @@ TEST(Launcher, StartedProgramReceivesAllItsArguments)
 TEST(Launcher, NumberedCommandNamesTheNumberedFileInTheFolderArgument)
 {
     temp_folder folder;
-    const auto result = run_tool("tabulix", {"7", tool_path("record_start"), folder / "prot.txt", folder.path()},
+    const auto result = run_tool("tabulix", {"7", stand_in_path("record_start"), folder / "prot.txt", folder.path()},
                                  folder.path());
     EXPECT_EQ(result.exit_code, 0);
     const auto starts = starts_recorded(folder);
@@ -153,6 +154,17 @@ TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
               "fake-editor tabulix.ini\n"
               "plainedit.bat \n");
     EXPECT_NE(last_.out.find("[x] HTML-Debug"), std::string::npos);
+}
+
+// A command that cannot be started is named in one line on standard error,
+// then the menu comes back; the others still run.
+TEST_F(TerminalMenu, CommandThatCannotStartIsReported)
+{
+    std::filesystem::remove(programs_ / "wscript");
+    platform::set_environment("PATH", programs_.path());
+    EXPECT_EQ(ran("1\n6\nq\n"), "sheetcompare.exe \n");
+    EXPECT_EQ(last_.err, "tabulix: cannot start wscript assist_sheet.vbs 0\n");
+    EXPECT_EQ(std::count(last_.out.begin(), last_.out.end(), '>'), 3);  // the menu after each choice
 }
 
 TEST_F(TerminalMenu, StatisticsEndsTheProgram)

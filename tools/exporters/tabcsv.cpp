@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/exporter.h"
@@ -111,8 +112,18 @@ int convert(const exporter_arguments& args)
 
 }  // namespace
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: tabcsv FOLDER PROTOCOL [HEADERLINES [UNNUMBERED]]\n"
+    "Converts the protocol printout FOLDER+PROTOCOL into the semicolon table\n"
+    "FOLDER+tabcsv.csv, copies the protocol to NUMBER.txt and the table to\n"
+    "NUMBER.csv in FOLDER and prints the protocol number. HEADERLINES protocol\n"
+    "lines head the table; UNNUMBERED > 0 adds rows for unnumbered measurements.\n"
+    "FOLDER ends with the path separator. More: man tabcsv\n";
+
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("tabcsv", help_text)) return 0;
     return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
 }

@@ -9,21 +9,26 @@
 // prints the usage text and touches no file.
 #include <cstdio>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "protocol/exporter.h"
 #include "protocol/text.h"
 #include "workbook_export.h"
 
+// The usage text, for a wrong argument count and for --help.
+constexpr const char* usage_text =
+    "Parameterformat: [Excel-Quellfile] [Arbeitsblattname] "
+    "[Arbeitsberzeichnis der Messung mit abschliessendem \\] [Datei der Messung] "
+    "[Headerlines] [Zusatz Daten ? (>0)]\n"
+    "Alle 6 Parameter sind erforderlich !\n";
+
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("tabxlsadd", usage_text)) return 0;
     const auto args = tabulix::exporter_command_arguments();
     if (args.size() != 6) {
-        std::fputs("Parameterformat: [Excel-Quellfile] [Arbeitsblattname] "
-                   "[Arbeitsberzeichnis der Messung mit abschliessendem \\] [Datei der Messung] "
-                   "[Headerlines] [Zusatz Daten ? (>0)]\n"
-                   "Alle 6 Parameter sind erforderlich !\n",
-                   stdout);
+        std::fputs(usage_text, stdout);
         return 0;
     }
     tabulix::workbook_export job;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
@@ -143,8 +144,17 @@ int convert(const exporter_arguments& args)
 
 }  // namespace
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: tabxml FOLDER PROTOCOL [HEADERLINES [UNNUMBERED]]\n"
+    "Converts the protocol printout FOLDER+PROTOCOL into the XML file\n"
+    "FOLDER+tabxml.xml, copies the protocol to NUMBER.txt and the XML file to\n"
+    "NUMBER.xml in FOLDER and prints the protocol number.\n"
+    "FOLDER ends with the path separator. More: man tabxml\n";
+
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("tabxml", help_text)) return 0;
     return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
 }

@@ -120,13 +120,16 @@ int export_to_workbook(const workbook_export& job)
         return fail(job, "cannot write the script", script_path);
     }
 
-    // What happens inside the script is not seen: its output is discarded and
-    // the copies are made whatever it did.
-    platform::run_script_host(script_path);
+    // The host's output is discarded; its exit status and the workbook it
+    // leaves tell whether it wrote the workbook. A host that failed (a sheet
+    // the workbook does not have, no spreadsheet program) leaves no copies,
+    // and the tool's own copy of the template goes too.
+    const int host_status = platform::run_script_host(script_path);
     platform::remove_file(script_path);
-
-    // A workbook the script did not leave cannot be copied; that is the
-    // script's failure, not one the tool reports.
+    if (host_status != 0 || !platform::file_exists(workbook_path)) {
+        undo_copy();
+        return fail(job, "the script host did not write the workbook", workbook_path);
+    }
     return finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
 }
 

@@ -22,8 +22,8 @@ struct workbook_export {
 // and deletes it, then copies the protocol to <number>.txt and the workbook
 // to <number>.xls and prints the protocol number. Returns the exit code:
 // 0, or 1 after a one-line message when the protocol or the template cannot
-// be read or a file the tool itself writes cannot be written. Whatever
-// happens inside the script is not seen.
+// be read, a file the tool itself writes cannot be written, or the script
+// host fails or leaves no workbook (then no copies are made).
 int export_to_workbook(const workbook_export& job);
 
 }  // namespace tabulix

@@ -5,16 +5,25 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/rewrite.h"
 #include "protocol/settings.h"
 #include "protocol/tokens.h"
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: headerless FOLDER\n"
+    "Writes FOLDER+tallybook.ini with every row_header line set to 0; the\n"
+    "settings are read from FOLDER, the current folder or the program's folder.\n"
+    "FOLDER ends with the path separator. More: man headerless\n";
+
 int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
+    if (frontend::answer_help("headerless", help_text)) return 0;
     std::string folder;
     if (command_line_argument(1, folder) != 1)  // exactly one argument
         return 0;

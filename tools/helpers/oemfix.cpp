@@ -3,16 +3,24 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/codepage.h"
 #include "protocol/rewrite.h"
 #include "protocol/tokens.h"
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: oemfix FILE\n"
+    "Rewrites the text file FILE in place from code page 850 (OEM) to\n"
+    "Windows-1252 (ANSI). More: man oemfix\n";
+
 int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
+    if (frontend::answer_help("oemfix", help_text)) return 0;
     std::string file;
     if (command_line_argument(1, file) != 1)  // exactly one argument
         return 0;

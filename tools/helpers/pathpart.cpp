@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
 #include "protocol/text.h"
@@ -13,16 +14,15 @@ namespace {
 
 using namespace tabulix;
 
-void print_usage()
-{
-    std::fputs("Usage: pathpart.exe [string] [number]\n\n", stdout);
-    std::fputs("string e.g. C:\\bin\\nummer.txt \n\n", stdout);
-    std::fputs("number:\n", stdout);
-    std::fputs("1 : C:\\bin \n", stdout);
-    std::fputs("2 : nummer.txt \n", stdout);
-    std::fputs("3 : nummer \n \n", stdout);
-    std::fputs("4 : .txt \n \n", stdout);
-}
+// The usage text, for a wrong argument count and for --help.
+constexpr const char* usage_text =
+    "Usage: pathpart.exe [string] [number]\n\n"
+    "string e.g. C:\\bin\\nummer.txt \n\n"
+    "number:\n"
+    "1 : C:\\bin \n"
+    "2 : nummer.txt \n"
+    "3 : nummer \n \n"
+    "4 : .txt \n \n";
 
 std::string path_part(const std::string& path, int number)
 {
@@ -52,9 +52,10 @@ std::string path_part(const std::string& path, int number)
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
+    if (frontend::answer_help("pathpart", usage_text)) return 0;
     std::string path, number;
     if (command_line_argument(3, number) != 2) {  // exactly two arguments
-        print_usage();
+        std::fputs(usage_text, stdout);
         return 0;
     }
     command_line_argument(1, path);

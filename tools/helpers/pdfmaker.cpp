@@ -2,7 +2,8 @@
 //
 // Turns the PostScript print job on standard input into a PDF, through
 // Ghostscript or through FreePDF's port program, both found through FreePDF's
-// registry entries. The control file's first line holds the PDF number, the
+// registry entries; where they name no Ghostscript, the system's own (gs on
+// PATH on Linux) is used. The control file's first line holds the PDF number, the
 // converter choice (0: Ghostscript) and the PDF path; the file is deleted after
 // it has been read.
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "frontend/frontend.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -36,6 +38,7 @@ struct pdf_job {
     std::string job_copy;      // "~tmpfile.ps" there
     std::string pdf_path;
     bool use_ghostscript = false;
+    bool pdf_path_writable = false;
 };
 
 // The folder of a path with a separator behind it. A path without a folder: the
@@ -77,7 +80,8 @@ void read_control_file(const std::string& control_path, pdf_job& job) {
             std::snprintf(name, sizeof name, "%04d.pdf", n);
             job.pdf_path = folder_of(path) + name;
         }
-        if (!can_create(job.pdf_path)) job.use_ghostscript = false;
+        job.pdf_path_writable = can_create(job.pdf_path);
+        if (!job.pdf_path_writable) job.use_ghostscript = false;
     }
     platform::remove_file(job.pdf_path);
 }
@@ -171,16 +175,31 @@ int make_pdf(const std::string& control_path) {
             break;
         }
     }
-    if (job.settings_key.empty()) {
+    if (!job.settings_key.empty())
+        platform::registry_read_string(registry_root::local_machine, job.settings_key, "gswin32c", job.ghostscript);
+    // Where the registry names no Ghostscript, the system's own (gs on PATH on
+    // Linux) does the work.
+    const bool system_ghostscript = job.ghostscript.empty() && !platform::installed_ghostscript().empty();
+    if (system_ghostscript)
+        job.ghostscript = platform::installed_ghostscript();
+    else if (job.settings_key.empty()) {
         platform::message_box("ghostscript not found", "");
         return 0;
     }
-    platform::registry_read_string(registry_root::local_machine, job.settings_key, "gswin32c", job.ghostscript);
 
     job.folder = folder_of(control_path);
     job.job_copy = job.folder + "~tmpfile.ps";
     job.pdf_path = job.folder + "~tmpfile.pdf";
     read_control_file(control_path, job);
+    if (system_ghostscript && job.settings_key.empty()) {
+        // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
+        // makes the PDF, and a PDF path it cannot write is a failure.
+        if (!job.pdf_path_writable) {
+            std::fprintf(stderr, "pdfmaker: cannot create \"%s\"\n", job.pdf_path.c_str());
+            return 1;
+        }
+        job.use_ghostscript = true;
+    }
 
     if (!copy_print_job(job)) {
         std::fprintf(stderr, "pdfmaker: cannot write \"%s\"\n", job.job_copy.c_str());
@@ -195,8 +214,16 @@ int make_pdf(const std::string& control_path) {
 
 }  // namespace
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: pdfmaker CONTROLFILE < JOB.ps\n"
+    "Turns the PostScript job on standard input into the PDF that the first line\n"
+    "of CONTROLFILE names (\"NUMBER CHOICE PATH\", CHOICE 0: Ghostscript), then\n"
+    "deletes CONTROLFILE. More: man pdfmaker\n";
+
 int main(int argc, char** argv) {
     platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("pdfmaker", help_text)) return 0;
     std::string control_path;
     if (command_line_argument(2, control_path) != 1) return 0;  // exactly one argument
     command_line_argument(1, control_path);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "platform/save_dialog.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
@@ -44,11 +45,15 @@ int pick(const std::string& folder, const std::string& extension, bool oem_outpu
 
 }  // namespace
 
+// The usage text, for a wrong argument count and for --help.
+constexpr const char* usage_text = "Usage: savepick Pathname Filter (without *., e.g.:\n\t\tsavepick c:\\bin txt";
+
 int main(int argc, char** argv) {
     platform::set_arguments(argc, argv);
+    if (frontend::answer_help("savepick", usage_text)) return 0;
     std::string folder, extension, mode;
     if (command_line_argument(2, extension) < 2) {
-        std::fputs("Usage: savepick Pathname Filter (without *., e.g.:\n\t\tsavepick c:\\bin txt", stdout);
+        std::fputs(usage_text, stdout);
         return 0;
     }
     command_line_argument(1, folder);

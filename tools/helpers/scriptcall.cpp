@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/codepage.h"
@@ -57,12 +58,17 @@ void run_copy(const script_call& call, const std::string& copy, const std::strin
     }
 }
 
+// The program token without ".exe", and its file name.
+void program_name(const script_call& call, std::string& base, std::string& name) {
+    base = call.program;
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0) base.resize(base.size() - 4);
+    path_file_name(name, base);
+}
+
 int call_script() {
     const script_call call = read_command_line();
-    std::string base = call.program;
-    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0) base.resize(base.size() - 4);
-    std::string name;
-    path_file_name(name, base);
+    std::string base, name;
+    program_name(call, base, name);
     const std::string source = base + ".sys";
     const std::string copy = platform::temporary_folder() + name + platform::batch_script_extension;
 
@@ -79,7 +85,18 @@ int call_script() {
 
 }  // namespace
 
+// The answer to --help. Only the program under its own name answers: a copy
+// hands every argument to its script.
+constexpr const char* help_text =
+    "Usage: NAME [ARGUMENTS...]  (NAME: a copy of scriptcall)\n"
+    "Copies NAME.sys from the program's folder into the temporary folder and runs\n"
+    "it there as a batch script (a shell script on Linux) with the program's\n"
+    "folder and ARGUMENTS as its parameters. More: man scriptcall\n";
+
 int main(int argc, char** argv) {
     tabulix::platform::set_arguments(argc, argv);
+    std::string base, name;
+    program_name(read_command_line(), base, name);
+    if (name == "scriptcall" && tabulix::frontend::answer_help("scriptcall", help_text)) return 0;
     return call_script();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "protocol/tokens.h"
 #include "tally.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
+    if (frontend::answer_help("tallybook", tallybook::usage_text())) return 0;
     std::string program, token;
     command_line_argument(0, program);
     std::vector<std::string> arguments;

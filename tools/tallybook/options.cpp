@@ -35,17 +35,6 @@ options read_options(const std::string& program, const std::vector<std::string>&
     const std::string name = program_name(program);
     out.workbook = name == "tallybook_xlsm" || name == "tallybook_xlsm2";
     out.values = name == "tallybook_xlsm2";
-    if (arguments.size() == 1) {
-        const std::string& only = arguments[0];
-        if (only == "-h" || only == "--help" || (platform::is_windows && only == "/?")) {
-            out.what = options::action::help;
-            return out;
-        }
-        if (only == "--version") {
-            out.what = options::action::version;
-            return out;
-        }
-    }
     bool have_folder = false;
     for (const std::string& argument : arguments) {
         if (argument == "--workbook") {

@@ -10,7 +10,7 @@
 namespace tabulix::tallybook {
 
 struct options {
-    enum class action { run, help, version, wrong };
+    enum class action { run, wrong };
     action what = action::run;
     std::string folder;      // ends with the path separator; the current folder when none was given
     bool workbook = false;   // tallybook.xls through the script host

@@ -9,9 +9,6 @@
 #include "statistics.h"
 #include "tally_settings.h"
 
-#ifndef TABULIX_VERSION
-#define TABULIX_VERSION "0"
-#endif
 
 namespace tabulix::tallybook {
 
@@ -55,12 +52,6 @@ bool make_workbook(const std::string& folder, const tally& t, const std::vector<
 int run(const options& what)
 {
     switch (what.what) {
-    case options::action::help:
-        std::fputs(usage_text(), stdout);
-        return 0;
-    case options::action::version:
-        std::printf("tallybook %s\n", TABULIX_VERSION);
-        return 0;
     case options::action::wrong:
         std::fprintf(stderr, "tallybook: unknown argument %s\n%s", what.wrong.c_str(), usage_text());
         return 1;

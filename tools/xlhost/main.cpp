@@ -4,13 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "xlhost/host.h"
 #include "xlhost/script.h"
 
+// The answer to --help.
+constexpr const char* help_text =
+    "Usage: xlhost SCRIPT\n"
+    "Runs a workbook script written by tabxlsnew or tabxlsadd and writes the\n"
+    "workbook it saves (Office Open XML). More: man xlhost\n";
+
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
+    if (tabulix::frontend::answer_help("xlhost", help_text)) return 0;
     if (argc != 2) {
         std::fputs("usage: xlhost SCRIPT\n", stderr);
         return 1;

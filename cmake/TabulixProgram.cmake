@@ -1,0 +1,18 @@
+# tabulix_program(<target>): makes a target one of the suite's programs. It is
+# built into <build>/bin/ (which holds the suite's programs and nothing else),
+# links the shared front end (help, version) and is installed into bin/.
+# A new program folder joins the suite with one call per program.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+# The target "programs" builds every program and the manual pages.
+if(NOT TARGET programs)
+  add_custom_target(programs)
+endif()
+
+function(tabulix_program target)
+  add_dependencies(programs ${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  target_link_libraries(${target} PRIVATE tabulix_frontend)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
