@@ -373,13 +373,14 @@ const program_entry programs[] = {
      .on_windows = false},
     {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
      .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "{input}NEW", .result_file = "{input}", .result_of = oemfix_result},
+     // The temporary file's name is the run's own: no folder can stand in its way.
+     .outcomes = {F_in, F_in, F_in, F_out, NA, R, R, R, R},
+     .first_output = "{input}", .result_file = "{input}", .result_of = oemfix_result},
     {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
      .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
      // Without a settings file to read there is nothing to do.
-     .outcomes = {K, K, K, F_out, F_out, R, R, R, R},
-     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result,
+     .outcomes = {K, K, K, F_out, NA, R, R, R, R},
+     .first_output = "tallybook.ini", .result_file = "tallybook.ini", .result_of = headerless_result,
      .fixed_name = true},
     {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
      .normal_input = "x",
@@ -594,7 +595,7 @@ bool is_one_line(const std::string& text)
 bool is_temporary(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini" || name == "qv2xls.vbs";
+    return name.ends_with(".tabulix-tmp") || name.ends_with(".tabulix-lock") || name == "qv2xls.vbs";
 }
 
 class BadInput : public ::testing::TestWithParam<matrix_row> {};
