@@ -63,18 +63,25 @@ namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 
-std::FILE* create_exclusive_file(const std::string& path, bool& taken) {
+std::FILE* create_registered_file(const std::string& path, bool& taken) {
     taken = false;
+    // No interrupt between the file's creation and its registration: it would
+    // leave the file behind.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    std::FILE* f = nullptr;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         taken = errno == EEXIST;
-        return nullptr;
-    }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
+    } else if ((f = ::fdopen(fd, "wb")) != nullptr) {
+        register_temporary_file(path);
+    } else {
         ::close(fd);
         ::unlink(path.c_str());
     }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return f;
 }
 

@@ -81,7 +81,7 @@ namespace detail {
 
 unsigned long process_id() { return GetCurrentProcessId(); }
 
-std::FILE* create_exclusive_file(const std::string& path, bool& taken) {
+std::FILE* create_registered_file(const std::string& path, bool& taken) {
     taken = false;
     // Shared for deletion, so that the console handler can remove it while
     // the program still writes it.
@@ -102,6 +102,8 @@ std::FILE* create_exclusive_file(const std::string& path, bool& taken) {
     if (!f) {
         _close(fd);
         DeleteFileA(path.c_str());
+    } else {
+        register_temporary_file(path);
     }
     return f;
 }

@@ -75,10 +75,8 @@ std::FILE* create_temporary_file(const std::string& final_path, std::string& tem
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string candidate = stem + std::to_string(++counter) + ".tabulix-tmp";
         bool taken = false;
-        std::FILE* file = detail::create_exclusive_file(candidate, taken);
+        std::FILE* file = detail::create_registered_file(candidate, taken);
         if (file) {
-            // (An interrupt right before this leaves the file: harmless, as above.)
-            register_temporary_file(candidate);
             temp_path = candidate;
             return file;
         }

@@ -10,8 +10,10 @@ namespace tabulix::platform::detail {
 unsigned long process_id();
 
 // Creates `path` new for binary writing, failing when anything stands under that
-// name (a link is never followed). `taken` tells that the name exists.
-std::FILE* create_exclusive_file(const std::string& path, bool& taken);
+// name (a link is never followed), and registers it (register_temporary_file)
+// with no interrupt in between where the system allows. `taken` tells that the
+// name exists.
+std::FILE* create_registered_file(const std::string& path, bool& taken);
 
 // Installs the handlers that remove the registered files on an interrupt
 // (once per process).
