@@ -53,19 +53,53 @@ std::string installed_ghostscript();
 // Replaces `to` by `from` in one step (a rename that overwrites). False on failure.
 bool replace_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
-// Creates `path` as a new file for binary writing: whatever stands under that
-// name (a stale file, a symbolic link) is removed first, and the file is then
-// created exclusively, so writing never follows a link. nullptr on failure.
-std::FILE* create_new_file(const std::string& path);
-// Writes the bytes of file `from` into file `to`, which is created new as by
-// create_new_file (by the kernel where it can copy files itself). False on any failure;
-// `to` may then hold part of the bytes.
-bool copy_file_data(const std::string& from, const std::string& to);
+// Writes the bytes of file `from` into the open file `to` (binary, at its
+// start; by the kernel where it can copy files itself). `to` stays open. False
+// on any failure of the reading or the writing.
+bool copy_file_data(const std::string& from, std::FILE* to);
 // Gives `to` the access permissions (and, where allowed, the owner) of `from`, so
 // that a rewritten file put in the place of `from` keeps them. POSIX: the mode
 // bits; Windows: nothing to copy (a new file takes its folder's permissions).
 // False when `from` cannot be looked at or `to` not changed.
 bool copy_permissions(const std::string& from, const std::string& to);
+// Temporary files. Every file the suite writes first appears as a temporary
+// file beside its final name: the final name, a dot, the process id, a dash, a
+// counter, and ".tabulix-tmp" ("t.csv.4711-1.tabulix-tmp"). No program reads
+// or writes a file of that pattern under its final name, so a file left by a
+// killed run is never taken for an output, and a later run never meets it: it
+// is never opened again, and a name that is taken is passed over.
+//
+// Creates such a file, new and exclusively (never through a link), for binary
+// writing, and registers it: a run interrupted by SIGINT, SIGTERM or SIGHUP
+// (Linux) or Ctrl-C / Ctrl-Break (Windows console) removes every registered
+// file before it ends as interrupted. nullptr (temp_path empty) on failure.
+std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path);
+// Ends the registration once the temporary file was renamed or removed.
+void forget_temporary_file(const std::string& temp_path);
+// Registers any file (a lock file) for removal by an interrupted run.
+void register_temporary_file(const std::string& path);
+
+// The suite's exclusive lock on rewriting one file in place, so that two runs
+// that rewrite it at once take turns: the second one waits and then reads what
+// the first one wrote. The lock is the file final_path + ".tabulix-lock" held
+// open (POSIX: flock; Windows: opened unshared, deleted on close); it is
+// removed on release, and a lock left by a killed run holds nobody up.
+class rewrite_lock {
+public:
+    rewrite_lock() = default;
+    ~rewrite_lock() { release(); }
+    rewrite_lock(const rewrite_lock&) = delete;
+    rewrite_lock& operator=(const rewrite_lock&) = delete;
+    // Waits for the lock; false when the lock file cannot be made (the folder
+    // does not exist or may not be written), which a caller may pass over.
+    bool acquire(const std::string& final_path);
+    void release();
+
+private:
+    long long handle_ = -1;
+    std::string path_;
+};
+
 bool file_exists(const std::string& path);   // a file, not a folder
 bool is_folder(const std::string& path);
 

@@ -1,7 +1,10 @@
 // POSIX implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/temporary_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,14 +60,88 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
-std::FILE* create_new_file(const std::string& path) {
-    if (path.empty()) return nullptr;
-    ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) ::close(fd);
+namespace detail {
+
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+std::FILE* create_registered_file(const std::string& path, bool& taken) {
+    taken = false;
+    // No interrupt between the file's creation and its registration: it would
+    // leave the file behind.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    std::FILE* f = nullptr;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        taken = errno == EEXIST;
+    } else if ((f = ::fdopen(fd, "wb")) != nullptr) {
+        register_temporary_file(path);
+    } else {
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return f;
+}
+
+void remove_file_at_interrupt(const char* path) { ::unlink(path); }
+
+namespace {
+extern "C" void remove_files_and_end(int signal_number) {
+    remove_registered_files();
+    // Ends as the signal would have ended the program (exit status 128 + number).
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+}  // namespace
+
+void install_interrupt_cleanup() {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old_action {};
+        if (::sigaction(signal_number, nullptr, &old_action) != 0) continue;
+        if (old_action.sa_handler == SIG_IGN) continue;  // ignored (nohup): stays so
+        struct sigaction action {};
+        action.sa_handler = remove_files_and_end;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+}  // namespace detail
+
+bool rewrite_lock::acquire(const std::string& final_path) {
+    release();
+    const std::string path = final_path + ".tabulix-lock";
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        int rc;
+        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // The holder before us removes the file before it lets go: a lock on a
+        // file no longer under the name is no lock; start again.
+        struct stat held {}, named {};
+        if (rc == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            handle_ = fd;
+            path_ = path;
+            register_temporary_file(path);
+            return true;
+        }
+        ::close(fd);
+        if (rc != 0) return false;
+    }
+}
+
+void rewrite_lock::release() {
+    if (handle_ < 0) return;
+    ::unlink(path_.c_str());
+    forget_temporary_file(path_);
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    path_.clear();
 }
 
 bool copy_permissions(const std::string& from, const std::string& to) {
@@ -76,15 +153,11 @@ bool copy_permissions(const std::string& from, const std::string& to) {
     return ::chmod(to.c_str(), st.st_mode & 07777) == 0;
 }
 
-bool copy_file_data(const std::string& from, const std::string& to) {
+bool copy_file_data(const std::string& from, std::FILE* to) {
+    if (!to || std::fflush(to) != 0) return false;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    ::unlink(to.c_str());
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
+    const int out = ::fileno(to);
     bool ok = true;
     // The kernel copies without a trip through this process where the file
     // systems allow it; otherwise (or after its first refusal) read and write.
@@ -92,11 +165,18 @@ bool copy_file_data(const std::string& from, const std::string& to) {
     while (kernel_copy) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
         if (n == 0) break;
-        if (n < 0 && errno != EINTR) kernel_copy = false;
+        if (n < 0 && errno != EINTR) {
+            // Refused before a byte was copied: read and write instead. A failure
+            // later on (a full disk) is a failure.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) ok = false;
+            kernel_copy = false;
+        }
     }
-    if (!kernel_copy) {
+    if (ok && !kernel_copy) {
+        if (::lseek(in, 0, SEEK_SET) != 0 || ::lseek(out, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0)
+            ok = false;
         std::vector<char> chunk(std::size_t{1} << 20);
-        for (;;) {
+        while (ok) {
             const ssize_t n = ::read(in, chunk.data(), chunk.size());
             if (n == 0) break;
             if (n < 0) {
@@ -109,11 +189,9 @@ bool copy_file_data(const std::string& from, const std::string& to) {
                 if (w < 0 && errno != EINTR) ok = false;
                 if (w > 0) done += w;
             }
-            if (!ok) break;
         }
     }
     ::close(in);
-    if (::close(out) != 0) ok = false;
     return ok;
 }
 

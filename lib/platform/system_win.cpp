@@ -1,5 +1,6 @@
 // Windows implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/temporary_files.h"
 
 #include <windows.h>
 #include <fcntl.h>
@@ -63,47 +64,113 @@ std::string program_folder() {
 }
 
 bool replace_file(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
+    // A reader that holds the target open without sharing its deletion (another
+    // run copying it) refuses the rename for a moment: try again for a while.
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0)
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 200) return false;
+        Sleep(10);
+    }
 }
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
 
-std::FILE* create_new_file(const std::string& path) {
-    if (path.empty()) return nullptr;
-    DeleteFileA(path.c_str());
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+namespace detail {
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+std::FILE* create_registered_file(const std::string& path, bool& taken) {
+    taken = false;
+    // Shared for deletion, so that the console handler can remove it while
+    // the program still writes it.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        return nullptr;
+    }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY | _O_WRONLY);
     if (fd < 0) {
         CloseHandle(h);
+        DeleteFileA(path.c_str());
         return nullptr;
     }
     std::FILE* f = _fdopen(fd, "wb");
-    if (!f) _close(fd);
+    if (!f) {
+        _close(fd);
+        DeleteFileA(path.c_str());
+    } else {
+        register_temporary_file(path);
+    }
     return f;
 }
 
-bool copy_file_data(const std::string& from, const std::string& to) {
+void remove_file_at_interrupt(const char* path) { DeleteFileA(path); }
+
+namespace {
+BOOL WINAPI remove_files_on_break(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        remove_registered_files();
+    }
+    return FALSE;  // the default handler then ends the program as interrupted
+}
+}  // namespace
+
+void install_interrupt_cleanup() { SetConsoleCtrlHandler(remove_files_on_break, TRUE); }
+
+}  // namespace detail
+
+bool rewrite_lock::acquire(const std::string& final_path) {
+    release();
+    const std::string path = final_path + ".tabulix-lock";
+    // Unshared and deleted on close: the next run gets it once this one ends,
+    // however it ends. A name that is busy (held, or being deleted) is tried again.
+    for (int refused = 0;;) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = static_cast<long long>(reinterpret_cast<intptr_t>(h));
+            path_ = path;
+            return true;
+        }
+        const DWORD error = GetLastError();
+        // Access denied is also what a folder without write permission answers:
+        // give up on it after a while, never on a lock that is held.
+        if (error == ERROR_ACCESS_DENIED) {
+            if (++refused > 300) return false;
+        } else if (error != ERROR_SHARING_VIOLATION) {
+            return false;
+        }
+        Sleep(10);
+    }
+}
+
+void rewrite_lock::release() {
+    if (handle_ < 0) return;
+    CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle_)));
+    handle_ = -1;
+    path_.clear();
+}
+
+bool copy_file_data(const std::string& from, std::FILE* to) {
+    if (!to) return false;
     std::FILE* in = std::fopen(from.c_str(), "rb");
     if (!in) return false;
-    std::FILE* out = create_new_file(to);
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
     std::vector<char> chunk(std::size_t{1} << 20);
     bool ok = true;
     std::size_t n;
     while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-        if (std::fwrite(chunk.data(), 1, n, out) != n) {
+        if (std::fwrite(chunk.data(), 1, n, to) != n) {
             ok = false;
             break;
         }
     }
     if (std::ferror(in)) ok = false;
     std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
-    return ok;
+    return ok && std::fflush(to) == 0;
 }
 
 bool copy_permissions(const std::string& from, const std::string& to) {

@@ -101,17 +101,12 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     path_ = path;
     temp_path_.clear();
     failed_ = false;
+    keep_permissions_ = mode == write_mode::rewrite;
     if (path.empty() || is_folder(path)) return false;
-    std::string target = path;
-    if (mode == write_mode::replace_on_commit) {
-        temp_path_ = path + ".tabulix-tmp";
-        target = temp_path_;
-    }
-    // The temporary file is always a new file of our own: a stale file or a
-    // link planted under its name is removed first, never written through.
-    file_ = temp_path_.empty() ? std::fopen(target.c_str(), "wb") : create_new_file(target);
-    if (!file_) temp_path_.clear();
-    else {
+    // The temporary file is always a new file of our own under a name no other
+    // run uses; a link planted anywhere is never written through.
+    file_ = mode == write_mode::direct ? std::fopen(path.c_str(), "wb") : create_temporary_file(path, temp_path_);
+    if (file_) {
         // A large buffer of our own: few system calls for large outputs.
         constexpr std::size_t buffer_size = 1 << 16;
         if (!stream_buffer_) stream_buffer_.reset(new char[buffer_size]);
@@ -155,16 +150,40 @@ void text_writer::write_binary(std::string_view bytes) {
         failed_ = true;
 }
 
+namespace {
+
+// Closes the file; false when a write, the flush or the close failed.
+bool close_written(std::FILE*& file, bool failed) {
+    bool ok = !failed && std::fflush(file) == 0 && !std::ferror(file);
+    if (std::fclose(file) != 0) ok = false;
+    file = nullptr;
+    return ok;
+}
+
+}  // namespace
+
 bool text_writer::commit() {
+    bool copied = false;
+    return commit_with_copy(std::string(), copied);
+}
+
+bool text_writer::commit_with_copy(const std::string& copy_path, bool& copied) {
+    copied = false;
     if (!file_) return false;
     flush_pending();
-    bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-    if (std::fclose(file_) != 0) ok = false;
-    file_ = nullptr;
+    bool ok = close_written(file_, failed_);
+    const std::string& written = temp_path_.empty() ? path_ : temp_path_;
+    if (ok && !copy_path.empty()) copied = copy_file_binary(written, copy_path);
     if (!temp_path_.empty()) {
+        if (ok && keep_permissions_ && file_exists(path_)) copy_permissions(path_, temp_path_);
         if (ok) ok = replace_file(temp_path_, path_);
         if (!ok) remove_file(temp_path_);
+        forget_temporary_file(temp_path_);
         temp_path_.clear();
+    }
+    if (!ok && copied) {
+        remove_file(copy_path);
+        copied = false;
     }
     return ok;
 }
@@ -174,6 +193,7 @@ void text_writer::discard() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     remove_file(temp_path_.empty() ? path_ : temp_path_);
+    forget_temporary_file(temp_path_);
     temp_path_.clear();
 }
 
@@ -192,10 +212,15 @@ bool read_file_binary(const std::string& path, std::string& bytes) {
 
 bool copy_file_binary(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty() || is_folder(from) || is_folder(to)) return false;
-    const std::string temp = to + ".tabulix-tmp";
-    if (copy_file_data(from, temp) && replace_file(temp, to)) return true;
-    remove_file(temp);
-    return false;
+    std::string temp;
+    std::FILE* out = create_temporary_file(to, temp);
+    if (!out) return false;
+    bool ok = copy_file_data(from, out);
+    if (std::fclose(out) != 0) ok = false;
+    if (ok) ok = replace_file(temp, to);
+    if (!ok) remove_file(temp);
+    forget_temporary_file(temp);
+    return ok;
 }
 
 }  // namespace tabulix::platform

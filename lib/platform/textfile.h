@@ -53,6 +53,7 @@ private:
 enum class write_mode {
     direct,             // create or truncate the file itself
     replace_on_commit,  // write a temporary file beside it; commit() puts it in place
+    rewrite,            // as replace_on_commit, and the file keeps its permissions
 };
 
 class text_writer {
@@ -62,7 +63,8 @@ public:
     text_writer(const text_writer&) = delete;
     text_writer& operator=(const text_writer&) = delete;
 
-    // Creates the file (or, in replace_on_commit mode, its temporary sibling).
+    // Creates the file (or, in the replacing modes, a temporary file beside it
+    // under a name unique to the run: see create_temporary_file).
     bool open(const std::string& path, write_mode mode = write_mode::replace_on_commit);
     bool is_open() const { return file_ != nullptr; }
 
@@ -78,6 +80,12 @@ public:
     // left as it was and the temporary file removed).
     bool commit();
 
+    // As commit(), and before the rename the complete file is copied to
+    // copy_path (through a temporary file of its own), so that the copy is this
+    // run's output even when another run replaces the file at once. `copied`
+    // tells whether the copy was made; when the commit fails, no copy is made.
+    bool commit_with_copy(const std::string& copy_path, bool& copied);
+
     // Closes and removes whatever was written (the target of a direct write too).
     void discard();
 
@@ -90,9 +98,11 @@ private:
     std::string path_;
     std::string temp_path_;
     bool failed_ = false;
+    bool keep_permissions_ = false;
 };
 
-// Copies a file byte for byte, through a temporary file beside the target.
+// Copies a file byte for byte, through a temporary file beside the target
+// (see create_temporary_file).
 // False (target untouched) when the source cannot be read or the copy not written.
 bool copy_file_binary(const std::string& from, const std::string& to);
 

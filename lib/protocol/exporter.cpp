@@ -43,22 +43,45 @@ int exporter_failure(const char* program, const char* what, const std::string& p
     return 1;
 }
 
-int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
-                                const std::string& number, const std::string& output_path,
-                                const char* extension)
+namespace {
+
+int report_numbered_copies(const char* program, const std::string& number, bool protocol_copied,
+                           const std::string& protocol_copy, bool output_copied, const std::string& output_copy)
 {
-    const std::string protocol_path = arguments.folder + arguments.protocol_file;
-    const std::string protocol_copy = arguments.folder + number + ".txt";
-    const std::string output_copy = arguments.folder + number + extension;
-    const bool protocol_copied = platform::copy_file_binary(protocol_path, protocol_copy);
-    const bool output_copied =
-        !platform::file_exists(output_path) || platform::copy_file_binary(output_path, output_copy);
     std::fputs(number.c_str(), stdout);
     if (!protocol_copied)
         return exporter_failure(program, "cannot write the copy", protocol_copy);
     if (!output_copied)
         return exporter_failure(program, "cannot write the copy", output_copy);
     return 0;
+}
+
+}  // namespace
+
+int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
+                                const std::string& number, const std::string& output_path,
+                                const char* extension)
+{
+    const std::string protocol_copy = arguments.folder + number + ".txt";
+    const std::string output_copy = arguments.folder + number + extension;
+    const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
+    const bool output_copied =
+        !platform::file_exists(output_path) || platform::copy_file_binary(output_path, output_copy);
+    return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
+}
+
+int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments,
+                                const std::string& number, platform::text_writer& output,
+                                const std::string& output_path, const char* extension,
+                                const char* write_failure)
+{
+    const std::string protocol_copy = arguments.folder + number + ".txt";
+    const std::string output_copy = arguments.folder + number + extension;
+    bool output_copied = false;
+    if (!output.commit_with_copy(output_copy, output_copied))
+        return exporter_failure(program, write_failure, output_path);
+    const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
+    return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
 }
 
 }  // namespace tabulix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/textfile.h"
 
 namespace tabulix {
 
@@ -43,5 +44,14 @@ int exporter_failure(const char* program, const char* what, const std::string& p
 int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
                                 const std::string& number, const std::string& output_path,
                                 const char* extension);
+
+// The same for an output this run writes itself: commits `output` (the file
+// output_path) and copies what this run wrote, never what another run may
+// have put under output_path meanwhile. A commit that fails is reported as
+// "<write_failure> <output_path>" (exit code 1) and makes no copies.
+int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments,
+                                const std::string& number, platform::text_writer& output,
+                                const std::string& output_path, const char* extension,
+                                const char* write_failure);
 
 }  // namespace tabulix

@@ -374,13 +374,14 @@ const program_entry programs[] = {
      .on_windows = false},
     {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
      .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "{input}NEW", .result_file = "{input}", .result_of = oemfix_result},
+     // The temporary file's name is the run's own: no folder can stand in its way.
+     .outcomes = {F_in, F_in, F_in, F_out, NA, R, R, R, R},
+     .first_output = "{input}", .result_file = "{input}", .result_of = oemfix_result},
     {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
      .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
      // Without a settings file to read there is nothing to do.
-     .outcomes = {K, K, K, F_out, F_out, R, R, R, R},
-     .first_output = "tabulix_ini", .result_file = "tallybook.ini", .result_of = headerless_result,
+     .outcomes = {K, K, K, F_out, NA, R, R, R, R},
+     .first_output = "tallybook.ini", .result_file = "tallybook.ini", .result_of = headerless_result,
      .fixed_name = true},
     {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
      .normal_input = "x",
@@ -595,7 +596,7 @@ bool is_one_line(const std::string& text)
 bool is_temporary(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    return name.ends_with(".tabulix-tmp") || name.ends_with("NEW") || name == "tabulix_ini" || name == "qv2xls.vbs";
+    return name.ends_with(".tabulix-tmp") || name.ends_with(".tabulix-lock") || name == "qv2xls.vbs";
 }
 
 class BadInput : public ::testing::TestWithParam<matrix_row> {};
@@ -739,6 +740,103 @@ TEST_P(BadInput, EndsCleanly)
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, ::testing::ValuesIn(matrix_rows()), [](const auto& info) {
     return std::string(info.param.entry->label) + "_" + case_names[info.param.input];
 });
+
+// ---------------------------------------------------------------------------
+// A full disk: a small file system filled up to a few kilobytes, then each
+// program writes more than fits. It fails as on a bad output (exit 1, one line
+// naming the file), the previous output stays whole, and no temporary file is
+// left. Linux as root only: the test mounts a tmpfs of its own.
+
+struct full_disk_case {
+    const char* label;
+    const char* program;
+    std::vector<std::string> arguments;  // {dir}: the full folder, with a separator
+    const char* output;                  // the output that does not fit, named by the message
+};
+
+// A protocol of about 300 KB: its outputs are larger than the room left.
+std::string large_protocol()
+{
+    const std::string whole = example("protocol.txt");
+    const std::string body = whole.substr(whole.find("\n   1 "));
+    std::string text = whole;
+    while (text.size() < 300000)
+        text += body;
+    return text;
+}
+
+class FullDisk : public ::testing::TestWithParam<full_disk_case> {};
+
+TEST_P(FullDisk, FailsAndKeepsThePreviousOutput)
+{
+    if (platform::is_windows)
+        GTEST_SKIP() << "no small file system to fill under Windows";
+    const full_disk_case& c = GetParam();
+    temp_folder mount_point;
+    const std::string dir = mount_point.path();
+    platform::process_request mount;
+    mount.arguments = {"mount", "-t", "tmpfs", "-o", "size=2m", "tabulix-full", dir};
+    mount.stdout_file = mount.stderr_file = "/dev/null";
+    if (platform::run_and_wait(mount) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs (the full-disk rows need root)";
+    struct unmount {
+        std::string dir;
+        ~unmount()
+        {
+            platform::process_request request;
+            request.arguments = {"umount", dir};
+            platform::run_and_wait(request);
+        }
+    } const at_end{dir};
+
+    const std::string protocol = large_protocol();
+    write_file(dir + "protocol.txt", protocol);
+    std::string oem_text;
+    for (int i = 0; oem_text.size() < 300000; ++i)
+        oem_text += "Pr\x81" "fung " + std::to_string(i) + " \x84\x94\x81\r\n";
+    write_file(dir + "list.txt", oem_text);
+    std::string settings = "row_header 1 Kopfzeile\r\n";
+    for (int i = 0; settings.size() < 300000; ++i)
+        settings += "value " + std::to_string(i) + " Istwert\r\n";
+    write_file(dir + "tallybook.ini", settings);
+    if (c.output != "list.txt"s && c.output != "tallybook.ini"s)
+        write_file(dir + std::string(c.output), "previous output\r\n");
+    // Fill the rest but 8 KB.
+    {
+        std::FILE* filler = std::fopen((dir + "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string chunk(4096, 'f');
+        long written = 0;
+        while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size() && std::fflush(filler) == 0)
+            written += 4096;
+        std::fclose(filler);
+        fs::resize_file(fs::path(dir + "filler"), static_cast<std::uintmax_t>(written > 8192 ? written - 8192 : 0));
+    }
+
+    std::vector<std::string> arguments;
+    for (std::string a : c.arguments) {
+        if (a.starts_with("{dir}"))
+            a = dir + a.substr(5);
+        arguments.push_back(a);
+    }
+    const auto before = snapshot(dir);
+    const auto r = test::run_tool(c.program, arguments);
+    const auto after = snapshot(dir);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(is_one_line(r.err)) << r.err;
+    EXPECT_NE(r.err.find(dir + c.output), std::string::npos) << r.err << " does not name " << c.output;
+    EXPECT_TRUE(before == after) << "files were written or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, FullDisk,
+    ::testing::Values(
+        full_disk_case{"tabcsv", "tabcsv", {"{dir}", "protocol.txt", "21", "0"}, "tabcsv.csv"},
+        full_disk_case{"tabxml", "tabxml", {"{dir}", "protocol.txt", "21", "0"}, "tabxml.xml"},
+        full_disk_case{"tabread", "tabread", {"{dir}", "protocol.txt", "3", "0"}, "tabread.htm"},
+        full_disk_case{"oemfix", "oemfix", {"{dir}list.txt"}, "list.txt"},
+        full_disk_case{"headerless", "headerless", {"{dir}"}, "tallybook.ini"}),
+    [](const auto& info) { return std::string(info.param.label) + "_full_disk"; });
 
 }  // namespace
 }  // namespace tabulix

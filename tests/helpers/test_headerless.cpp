@@ -132,16 +132,15 @@ TEST(Headerless, NothingToDo)
     EXPECT_TRUE(current.files().empty());
 }
 
-TEST(Headerless, TemporaryFileThatCannotBeCreatedLeavesTheSettings)
+TEST(Headerless, AFolderUnderTheOldTemporaryNameIsNotInTheWay)
 {
     temp_folder dir;
     write_file(dir / "tallybook.ini", "row_header 1\r\n");
     std::filesystem::create_directory(dir / "tabulix_ini");
     const auto r = run_tool("headerless", {dir.path()});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("tabulix_ini"), std::string::npos);
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
-    EXPECT_EQ(read_file(dir / "tallybook.ini"), "row_header 1\r\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_file(dir / "tallybook.ini"), "row_header\t0\r\n");
+    EXPECT_EQ(dir.files(), (files{"tabulix_ini", "tallybook.ini"}));
 }
 
 TEST(Headerless, FailedReplacementRemovesTheTemporaryFile)
@@ -169,7 +168,7 @@ TEST(Headerless, ReadOnlyFolderLeavesTheSettings)
         GTEST_SKIP() << "the folder stays writable for this user";
     const auto r = run_tool("headerless", {dir.path()});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("tabulix_ini"), std::string::npos);
+    EXPECT_NE(r.err.find(dir / "tallybook.ini"), std::string::npos);
     EXPECT_EQ(read_file(dir / "tallybook.ini"), "row_header 1\r\n");
     EXPECT_EQ(dir.files(), files{"tallybook.ini"});
 }

@@ -98,25 +98,19 @@ TEST(Oemfix, MissingFileIsReported)
     EXPECT_TRUE(dir.files().empty());
 }
 
-TEST(Oemfix, TemporaryFileThatCannotBeCreatedLeavesTheFile)
+TEST(Oemfix, LeftoversUnderOldTemporaryNamesAreNotInTheWay)
 {
+    // A folder or a stale file where a temporary file of another name scheme
+    // (or a killed run) stood: the run writes under a name of its own.
     temp_folder dir;
     write_file(dir / "a.txt", "\x84\r\n");
     std::filesystem::create_directory(dir / "a.txtNEW");
+    write_file(dir / "a.txt.1-1.tabulix-tmp", "left by a killed run\r\n");
     const auto r = run_tool("oemfix", {dir / "a.txt"});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("a.txtNEW"), std::string::npos);
-    EXPECT_EQ(read_file(dir / "a.txt"), "\x84\r\n");
-}
-
-TEST(Oemfix, ExistingTemporaryFileIsReplaced)
-{
-    temp_folder dir;
-    write_file(dir / "a.txt", "\x84\r\n");
-    write_file(dir / "a.txtNEW", "old temporary content that is longer\r\n");
-    EXPECT_EQ(run_tool("oemfix", {dir / "a.txt"}).exit_code, 0);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(read_file(dir / "a.txt"), "\xE4\r\n");
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(read_file(dir / "a.txt.1-1.tabulix-tmp"), "left by a killed run\r\n");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"a.txt", "a.txt.1-1.tabulix-tmp", "a.txtNEW"}));
 }
 
 TEST(Oemfix, ReadOnlyFolderLeavesTheFile)
@@ -130,7 +124,7 @@ TEST(Oemfix, ReadOnlyFolderLeavesTheFile)
         GTEST_SKIP() << "the folder stays writable for this user";
     const auto r = run_tool("oemfix", {dir / "a.txt"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("a.txtNEW"), std::string::npos);
+    EXPECT_NE(r.err.find(dir / "a.txt"), std::string::npos);
     EXPECT_EQ(read_file(dir / "a.txt"), "\x84\r\n");
     EXPECT_EQ(dir.files(), std::vector<std::string>{"a.txt"});
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/system.h"
+#include "platform/temporary_files.h"
 #include "platform/textfile.h"
 #include "support/testsupport.h"
 
@@ -149,18 +154,81 @@ TEST(TextWriting, CommitReplacesAnExistingFile) {
     EXPECT_EQ(read_file(dir / "t.csv"), "x\r\n");
 }
 
-TEST(TextWriting, NeverWritesThroughALinkPlantedAtTheTemporaryName) {
+TEST(TextWriting, NeverWritesThroughALinkPlantedAtATemporaryName) {
+    // Links under the first temporary names this run would choose: each is
+    // passed over, none is written through or removed.
     temp_folder dir;
     write_file(dir / "victim", "keep me");
-    std::error_code ec;
-    std::filesystem::create_symlink(dir / "victim", dir / "out.txt.tabulix-tmp", ec);
-    if (ec) GTEST_SKIP() << "no symbolic links here";
+    const std::string stem = "out.txt." + std::to_string(tabulix::platform::detail::process_id()) + "-";
+    std::vector<std::string> expected{"out.txt"};
+    for (int n = 1; n <= 5; ++n) {
+        std::error_code ec;
+        const std::string name = stem + std::to_string(n) + ".tabulix-tmp";
+        std::filesystem::create_symlink(dir / "victim", dir / name, ec);
+        if (ec) GTEST_SKIP() << "no symbolic links here";
+        expected.push_back(name);
+    }
+    expected.push_back("victim");
     text_writer w;
     ASSERT_TRUE(w.open(dir / "out.txt"));
     w.write("new\n");
     ASSERT_TRUE(w.commit());
     EXPECT_EQ(read_file(dir / "victim"), "keep me");
     EXPECT_EQ(read_file(dir / "out.txt"), "new\r\n");
+    EXPECT_EQ(dir.files(), expected);
+}
+
+TEST(TextWriting, RunsSideBySideEachGetATemporaryFileOfTheirOwn) {
+    // Two writers of one file at once (as two runs in one folder): each
+    // commit puts one whole output in place, and each copy is its own writer's.
+    temp_folder dir;
+    text_writer first, second;
+    ASSERT_TRUE(first.open(dir / "t.csv"));
+    ASSERT_TRUE(second.open(dir / "t.csv"));
+    first.write("first\n");
+    second.write("second, longer\n");
+    bool copied = false;
+    ASSERT_TRUE(first.commit_with_copy(dir / "1.csv", copied));
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(read_file(dir / "t.csv"), "first\r\n");
+    ASSERT_TRUE(second.commit_with_copy(dir / "2.csv", copied));
+    EXPECT_EQ(read_file(dir / "t.csv"), "second, longer\r\n");
+    EXPECT_EQ(read_file(dir / "1.csv"), "first\r\n");
+    EXPECT_EQ(read_file(dir / "2.csv"), "second, longer\r\n");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"1.csv", "2.csv", "t.csv"}));
+}
+
+TEST(TextWriting, FailedCommitMakesNoCopy) {
+    temp_folder dir;
+    text_writer w;
+    ASSERT_TRUE(w.open(dir / "t.csv"));
+    w.write("x\n");
+    // The final name turns into a folder before the commit: the rename fails.
+    std::filesystem::create_directory(dir / "t.csv");
+    bool copied = true;
+    EXPECT_FALSE(w.commit_with_copy(dir / "1.csv", copied));
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"t.csv"});
+}
+
+TEST(RewriteLock, ASecondHolderWaitsForTheFirst) {
+    temp_folder dir;
+    tabulix::platform::rewrite_lock first;
+    ASSERT_TRUE(first.acquire(dir / "a.txt"));
+    std::atomic<bool> second_holds{false};
+    std::thread other([&] {
+        tabulix::platform::rewrite_lock second;
+        ASSERT_TRUE(second.acquire(dir / "a.txt"));
+        second_holds = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(second_holds);
+    first.release();
+    other.join();
+    EXPECT_TRUE(second_holds);
+    // Released, the lock leaves nothing behind; a folder that is not there gives none.
+    EXPECT_TRUE(dir.files().empty());
+    EXPECT_FALSE(first.acquire(dir / "no-such-folder/a.txt"));
 }
 
 TEST(TextWriting, DirectModeWritesTheFileItself) {

@@ -104,10 +104,7 @@ int convert(const exporter_arguments& args)
         return fail("cannot read the protocol", protocol_path);
     }
     protocol.close();
-    if (!table.commit())
-        return fail("cannot write the table", table_path);
-
-    return finish_with_numbered_copies("tabcsv", args, number, table_path, ".csv");
+    return commit_with_numbered_copies("tabcsv", args, number, table, table_path, ".csv", "cannot write the table");
 }
 
 }  // namespace

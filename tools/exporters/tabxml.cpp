@@ -136,10 +136,8 @@ int convert(const exporter_arguments& args)
     protocol.close();
     close_header();
     document.write("  </protokoll>\n</tabxml>\n");
-    if (!document.commit())
-        return fail("cannot write the XML file", document_path);
-
-    return finish_with_numbered_copies("tabxml", args, number, document_path, ".xml");
+    return commit_with_numbered_copies("tabxml", args, number, document, document_path, ".xml",
+                                       "cannot write the XML file");
 }
 
 }  // namespace

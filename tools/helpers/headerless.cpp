@@ -1,7 +1,7 @@
 // headerless folder: switches off the header row in the statistics program's
 // settings folder + "tallybook.ini": every "row_header" line becomes
 // "row_header\t0". The file is read from the folder, the current folder or the
-// program's folder and always written to the folder, through folder + "tabulix_ini".
+// program's folder and always written to the folder, through a temporary file.
 #include <cstdio>
 #include <string>
 
@@ -27,6 +27,9 @@ int main(int argc, char** argv)
     std::string folder;
     if (command_line_argument(1, folder) != 1)  // exactly one argument
         return 0;
+    // A second run on the same folder waits for the first and reads its result.
+    platform::rewrite_lock lock;
+    lock.acquire(folder + "tallybook.ini");
     platform::text_reader input;
     const std::string input_path = open_settings_file(input, folder, "tallybook.ini");
     if (input_path.empty())
@@ -38,8 +41,7 @@ int main(int argc, char** argv)
             line = "row_header\t0\n";
     };
     std::string message;
-    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tabulix_ini",
-                           folder + "tallybook.ini", switch_off, message)) {
+    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tallybook.ini", switch_off, message)) {
         std::fprintf(stderr, "headerless: %s\n", message.c_str());
         return 1;
     }

@@ -1,5 +1,5 @@
 // oemfix file: converts a text file in place from the OEM code page 850 to the
-// ANSI code page, through the temporary file fileNEW beside it.
+// ANSI code page, through a temporary file beside it.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     std::string file;
     if (command_line_argument(1, file) != 1)  // exactly one argument
         return 0;
+    // A second run on the same file waits for the first and converts its result.
+    platform::rewrite_lock lock;
+    lock.acquire(file);
     platform::text_reader input;
     if (!input.open(file)) {
         std::fprintf(stderr, "oemfix: cannot open %s\n", file.c_str());
@@ -31,7 +34,7 @@ int main(int argc, char** argv)
     }
     std::string message;
     const auto convert = [](std::string& piece) { oem_to_ansi(piece, piece); };
-    if (!rewrite_text_file(input, file, 254, file + "NEW", file, convert, message)) {
+    if (!rewrite_text_file(input, file, 254, file, convert, message)) {
         std::fprintf(stderr, "oemfix: %s\n", message.c_str());
         return 1;
     }
