@@ -212,7 +212,7 @@ TEST(Tallybook, HelpAndVersion)
 // script) and, for the 2 variant, the page of every value.
 class Variants : public testing::Test {
 protected:
-    void SetUp() override { platform::set_environment("TABULIX_SCRIPT_HOST", test::tool_path("script_capture")); }
+    void SetUp() override { platform::set_environment("TABULIX_SCRIPT_HOST", test::stand_in_path("script_capture")); }
     void TearDown() override { platform::set_environment("TABULIX_SCRIPT_HOST", ""); }
     temp_folder folder;
 };
@@ -223,9 +223,9 @@ TEST_F(Variants, WorkbookScriptHoldsTheTableAndTheValues)
     const auto run = run_tool("tallybook_xlsm", {folder.path()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    // The script is gone; the stand-in host kept a copy. It writes no workbook.
+    // The script is gone; the stand-in host kept a copy and saved a stand-in workbook.
     EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "captured.vbs", "notes.csv",
-                                     "tallybook.csv", "tallybook.htm"}));
+                                     "tallybook.csv", "tallybook.htm", "tallybook.xls"}));
     const std::string script = read_file(folder / "captured.vbs");
     for (const std::string& line :
          {"Outputfile=\"" + folder / "tallybook.xls" + "\"", std::string("Set objXlWorkbook = objXlApp.Workbooks.add"),
@@ -274,13 +274,29 @@ TEST(TallybookWorkbook, ReadBackWithOpenpyxl)
     EXPECT_EQ(dump.find("E8 "), std::string::npos);  // 8/1 is not in 0001.txt
 }
 
+// A host that fails, or ends well without saving, wrote no workbook: that is
+// a failure naming the workbook, and no workbook is left.
+TEST_F(Variants, WorkbookTheHostDidNotWriteIsAFailure)
+{
+    write_series(folder);
+    for (const char* mode : {"fail", "nothing"}) {
+        platform::set_environment("SCRIPT_CAPTURE", mode);
+        const auto run = run_tool("tallybook_xlsm", {folder.path()});
+        platform::set_environment("SCRIPT_CAPTURE", "");
+        EXPECT_EQ(run.exit_code, 1) << mode;
+        EXPECT_NE(run.err.find(folder / "tallybook.xls"), std::string::npos) << mode << run.err;
+        EXPECT_FALSE(test::exists(folder / "tallybook.xls")) << mode;
+        EXPECT_TRUE(test::exists(folder / "tallybook.csv")) << mode;
+    }
+}
+
 // The dialog's Statistics command with both check boxes, run as the dialog
 // runs it, in the folder of the protocols.
 class StatisticsCommand : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::set_environment("TABULIX_SCRIPT_HOST", test::tool_path("script_capture"));
+        platform::set_environment("TABULIX_SCRIPT_HOST", test::stand_in_path("script_capture"));
         path_ = platform::environment("PATH");
         const std::string bin = test::tool_path("tallybook");
         std::string bin_folder = bin.substr(0, bin.find_last_of("/\\"));

@@ -30,7 +30,8 @@ std::string today()
 }
 
 // The workbook through the script host, as the workbook exporters make
-// theirs: what happens inside the script is not seen.
+// theirs: the host's exit status and the workbook it leaves tell whether it
+// wrote the workbook.
 bool make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
                    const tally_settings& settings, std::string& failed_path)
 {
@@ -42,8 +43,13 @@ bool make_workbook(const std::string& folder, const tally& t, const std::vector<
     }
     // Saving the new workbook must meet no existing file.
     platform::remove_file(workbook_path);
-    platform::run_script_host(script_path);
+    const int host_status = platform::run_script_host(script_path);
     platform::remove_file(script_path);
+    if (host_status != 0 || !platform::file_exists(workbook_path)) {
+        platform::remove_file(workbook_path);
+        failed_path = workbook_path;
+        return false;
+    }
     return true;
 }
 
