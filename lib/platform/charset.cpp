@@ -57,11 +57,16 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c)
     return length;
 }
 
-// Whether the text is valid UTF-8.
-bool is_utf8(std::string_view text)
+// Whether the text is valid UTF-8 from byte `from` on (the bytes before it
+// are ASCII).
+bool is_utf8(std::string_view text, std::size_t from = 0)
 {
     char32_t c;
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = from; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = decode_utf8(text, i, c);
         if (n == 0)
             return false;
@@ -104,11 +109,15 @@ char32_t windows_1252_char(unsigned char byte)
 
 bool utf8_line_to_windows_1252(std::string_view line, std::string& out)
 {
-    if (!has_high_byte(reinterpret_cast<const unsigned char*>(line.data()), line.size()) || !is_utf8(line))
+    // A Windows-1252 line fails at its first byte of 0x80 or above, mostly.
+    std::size_t first = 0;
+    while (first < line.size() && static_cast<unsigned char>(line[first]) < 0x80)
+        ++first;
+    if (first == line.size() || !is_utf8(line, first))
         return false;
-    out.clear();
+    out.assign(line.data(), first);
     char32_t c;
-    for (std::size_t i = 0; i < line.size();) {
+    for (std::size_t i = first; i < line.size();) {
         i += decode_utf8(line, i, c);
         // A control of 0x80-0x9F is no character of the code page on its own.
         const int byte = c >= 0x80 && c < 0xA0 ? -1 : windows_1252_byte(c);
