@@ -79,9 +79,14 @@ bool is_utf8(std::string_view text, std::size_t from = 0)
 
 bool has_high_byte(const unsigned char* bytes, std::size_t count)
 {
-    // Eight bytes at a time.
+    // 32 and then eight bytes at a time: the test of every protocol line.
     std::uint64_t any = 0;
     std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes + i, 32);
+        any |= words[0] | words[1] | words[2] | words[3];
+    }
     for (; i + 8 <= count; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, 8);
