@@ -1,9 +1,12 @@
 // The main dialog as a menu in the terminal: the dialog's buttons and check
 // boxes, one line each, chosen by their key; the commands of the command table.
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "commands.h"
+#include "platform/local_text.h"
 #include "resource.h"
 #include "view.h"
 
@@ -21,6 +24,16 @@ std::string key_of(std::size_t index, const dialog_control& control) {
     return std::to_string(index + 1);
 }
 
+// Prints the menu's own texts (Windows-1252) in the terminal's character set.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...) {
+    char text[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int n = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (n > 0) platform::put_own_text(stdout, std::string_view(text, std::min<std::size_t>(n, sizeof text - 1)));
+}
+
 std::string without_ampersand(std::string text) {
     std::string plain;
     for (char c : text)
@@ -29,27 +42,27 @@ std::string without_ampersand(std::string text) {
 }
 
 void show_menu(const dialog_choices& choices) {
-    std::printf("\n%s\n\n", TEXT_DIALOG_CAPTION);
+    say("\n%s\n\n", TEXT_DIALOG_CAPTION);
     const auto controls = dialog_controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto& control = controls[i];
         const std::string key = key_of(i, control);
         if (control.check_box)
-            std::printf("  %-3s [%c] %s\n", key.c_str(), check_box_checked(choices, control.id) ? 'x' : ' ',
+            say("  %-3s [%c] %s\n", key.c_str(), check_box_checked(choices, control.id) ? 'x' : ' ',
                         control.text);
         else if (control.id == IDCANCEL)
-            std::printf("  %-3s %s\n", key.c_str(), control.text);
+            say("  %-3s %s\n", key.c_str(), control.text);
         else
-            std::printf("  %-3s %-18s %s\n", key.c_str(), control.text, control.note);
+            say("  %-3s %-18s %s\n", key.c_str(), control.text, control.note);
         if (i + 2 == controls.size())
-            std::printf("  %-3s %s\n", about_key, without_ampersand(TEXT_ABOUT_ENTRY).c_str());
+            say("  %-3s %s\n", about_key, without_ampersand(TEXT_ABOUT_ENTRY).c_str());
     }
-    std::printf("\n> ");
+    say("\n> ");
     std::fflush(stdout);
 }
 
 void show_about() {
-    std::printf("\n%s\n\n  %s\n", TEXT_ABOUT_CAPTION, TEXT_ABOUT_VERSION);
+    say("\n%s\n\n  %s\n", TEXT_ABOUT_CAPTION, TEXT_ABOUT_VERSION);
 }
 
 bool read_choice(std::string& choice) {
@@ -74,7 +87,7 @@ void show_main_dialog() {
     for (;;) {
         show_menu(choices);
         if (!read_choice(choice)) {
-            std::printf("\n");
+            say("\n");
             return;
         }
         if (choice == about_key) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/local_text.h"
 #include "platform/system.h"
 #include "protocol/tokens.h"
 
@@ -24,7 +25,8 @@ request lone_request() {
     return request::none;
 }
 
-void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Usage texts are the suite's own texts: in the terminal's character set.
+void put(std::string_view text) { platform::put_own_text(stdout, text); }
 
 }  // namespace
 

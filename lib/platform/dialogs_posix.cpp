@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "platform/local_text.h"
+
 namespace tabulix::platform {
 
+// The messages are the suite's own texts: in the terminal's character set.
 void message_box(const std::string& text, const std::string& caption) {
-    if (caption.empty())
-        std::fprintf(stderr, "%s\n", text.c_str());
-    else
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    put_own_text(stderr, caption.empty() ? text + "\n" : caption + ": " + text + "\n");
 }
 
 }  // namespace tabulix::platform

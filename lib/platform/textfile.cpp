@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include "platform/charset.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ bool text_reader::open(const std::string& path) {
     pos_ = len_ = 0;
     at_end_ = false;
     failed_ = false;
+    in_line_ = false;
+    converted_.clear();
+    converted_pos_ = 0;
     return file_ != nullptr;
 }
 
@@ -32,6 +36,9 @@ bool text_reader::open_standard_input() {
     pos_ = len_ = 0;
     at_end_ = false;
     failed_ = false;
+    in_line_ = false;
+    converted_.clear();
+    converted_pos_ = 0;
     return file_ != nullptr;
 }
 
@@ -60,9 +67,70 @@ int text_reader::next_byte() {
     return c;
 }
 
+// At the start of a line: when the whole line is valid UTF-8 with a
+// multi-byte sequence, converts it into converted_ (its line end by the text
+// rules) and moves past it; false (nothing read) for any other line.
+bool text_reader::convert_utf8_line() {
+    if (peek_byte() < 0) return false;
+    const void* lf;
+    for (;;) {
+        lf = std::memchr(buffer_ + pos_, '\n', len_ - pos_);
+        if (lf || at_end_) break;
+        if (pos_ == 0 && len_ == sizeof buffer_) return false;  // longer than the buffer
+        // The line runs past the buffer: keep its start, read more behind it.
+        std::memmove(buffer_, buffer_ + pos_, len_ - pos_);
+        len_ -= pos_;
+        pos_ = 0;
+        const std::size_t n = std::fread(buffer_ + len_, 1, sizeof buffer_ - len_, file_);
+        if (n == 0) {
+            if (std::ferror(file_)) failed_ = true;
+            at_end_ = true;
+        }
+        len_ += n;
+    }
+    const unsigned char* start = buffer_ + pos_;
+    std::size_t length = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - start) : len_ - pos_;
+    // The fast path: a line without a byte of 0x80 or above is read as it is.
+    if (!has_high_byte(start, length)) return false;
+    bool ends_input = false;
+    if (const void* z = std::memchr(start, ctrl_z, length)) {
+        length = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - start);
+        lf = nullptr;
+        ends_input = true;
+    }
+    if (!utf8_line_to_windows_1252(std::string_view(reinterpret_cast<const char*>(start), length), converted_))
+        return false;
+    if (lf) {
+        if (!converted_.empty() && converted_.back() == '\r') converted_.pop_back();
+        converted_.push_back('\n');
+        pos_ += length + 1;
+    } else if (ends_input) {
+        at_end_ = true;
+        pos_ = len_ = 0;
+    } else {
+        pos_ += length;
+    }
+    converted_pos_ = 0;
+    return true;
+}
+
+bool text_reader::serve_converted(std::string& line, std::size_t max_chars) {
+    const std::size_t n = std::min(max_chars, converted_.size() - converted_pos_);
+    line.assign(converted_, converted_pos_, n);
+    converted_pos_ += n;
+    if (converted_pos_ == converted_.size()) {
+        converted_.clear();
+        converted_pos_ = 0;
+    }
+    in_line_ = false;
+    return !line.empty();
+}
+
 bool text_reader::read_line(std::string& line, std::size_t max_chars) {
     line.clear();
     if (!file_ || max_chars == 0) return false;
+    if (converted_pos_ < converted_.size()) return serve_converted(line, max_chars);
+    if (utf8_lines_ && !in_line_ && convert_utf8_line()) return serve_converted(line, max_chars);
     while (line.size() < max_chars) {
         if (peek_byte() < 0) break;
         // Take the plain bytes up to the next line end, CR or Ctrl-Z in one piece.
@@ -89,6 +157,7 @@ bool text_reader::read_line(std::string& line, std::size_t max_chars) {
         line.push_back(static_cast<char>(c));
         if (c == '\n') break;
     }
+    in_line_ = !line.empty() && line.back() != '\n';
     return !line.empty();
 }
 

@@ -4,6 +4,13 @@
 // input. Lines are read in pieces of at most a given number of characters with
 // the line end kept; the rest of a longer physical line arrives as the next piece.
 // Writing: every LF is written as CR LF.
+//
+// UTF-8 lines: a line (up to its LF, a Ctrl-Z or the end of the input) that is
+// valid UTF-8 and holds a multi-byte sequence is read as its Windows-1252
+// equivalent, judged and converted whole before it is cut into pieces (see
+// utf8_line_to_windows_1252). Other lines arrive byte for byte. A line longer
+// than the reader's 64 KB buffer is read byte for byte. set_utf8_lines(false)
+// turns this off for readers that must keep the bytes as they are.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +36,9 @@ public:
     bool is_open() const { return file_ != nullptr; }
     void close();
 
+    // Whether UTF-8 lines are read as Windows-1252 (on unless turned off).
+    void set_utf8_lines(bool on) { utf8_lines_ = on; }
+
     // Reads the next piece of at most max_chars characters (max_chars >= 1): up to
     // and including the next line end, or max_chars characters, or up to the end of
     // the input. Returns false (and leaves `line` empty) when nothing was left.
@@ -40,6 +50,8 @@ public:
 private:
     int next_byte();   // -1 at the end of the input
     int peek_byte();
+    bool convert_utf8_line();
+    bool serve_converted(std::string& line, std::size_t max_chars);
 
     std::FILE* file_ = nullptr;
     bool owns_file_ = false;
@@ -48,6 +60,10 @@ private:
     std::size_t len_ = 0;
     bool at_end_ = false;
     bool failed_ = false;
+    bool utf8_lines_ = true;
+    bool in_line_ = false;     // the last piece ended inside a line
+    std::string converted_;    // a converted line not yet handed out...
+    std::size_t converted_pos_ = 0;  // ...from here on
 };
 
 enum class write_mode {

@@ -83,6 +83,50 @@ TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
     EXPECT_EQ(got.back(), "line 19999\n");
 }
 
+// UTF-8 lines arrive as Windows-1252; every other line byte for byte.
+INSTANTIATE_TEST_SUITE_P(
+    Utf8Lines, TextReading,
+    ::testing::Values(
+        read_case{"umlaut_and_degree", "Pr\xC3\xBC" "f 90\xC2\xB0\r\n", 254, {"Pr\xFC" "f 90\xB0\n"}},
+        read_case{"euro_and_dash", "\xE2\x82\xAC \xE2\x80\x93\n", 254, {"\x80 \x96\n"}},
+        read_case{"outside_the_code_page_is_question_mark", "a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80\n", 254, {"a?b?\n"}},
+        read_case{"windows_1252_line_untouched", "Pr\xE4zision 90\xB0\r\n", 254, {"Pr\xE4zision 90\xB0\n"}},
+        read_case{"mixed_file_line_by_line", "\xC3\xA4\n\xE4\n\xC3\xA4\xE4\nascii\n", 254,
+                  {"\xE4\n", "\xE4\n", "\xC3\xA4\xE4\n", "ascii\n"}},
+        read_case{"overlong_and_surrogate_are_not_utf8", "\xC0\xAF\n\xED\xA0\x80\n", 254,
+                  {"\xC0\xAF\n", "\xED\xA0\x80\n"}},
+        read_case{"cut_sequence_at_line_end_is_not_utf8", "\xC3\n\xA4\n", 254, {"\xC3\n", "\xA4\n"}},
+        // The line is converted before it is cut: no sequence is split, and the
+        // pieces count converted characters.
+        read_case{"pieces_of_the_converted_line", std::string(3, 'a') + "\xC3\xBC\xC3\xBC" + "bb\r\n", 4,
+                  {"aaa\xFC", "\xFC" "bb\n"}},
+        read_case{"sequence_after_a_full_piece", std::string(254, 'a') + "\xC3\xBC\n", 254,
+                  {std::string(254, 'a'), "\xFC\n"}},
+        read_case{"lone_cr_kept_cr_lf_made_lf", "\xC3\xBC\r\xC3\xBC\r\r\n", 254, {"\xFC\r\xFC\r\n"}},
+        read_case{"ctrl_z_ends_a_converted_line", "\xC3\xBC\x1A\xC3\xBC\n", 254, {"\xFC"}},
+        read_case{"last_line_without_end_converted", "x\n\xC3\xBC", 254, {"x\n", "\xFC"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A converted line that runs across the reader's buffer is still judged whole.
+TEST(TextReading, Utf8LineAcrossTheBufferBoundary) {
+    std::string bytes(65530, 'x');
+    bytes += "\nyyy\xC3\xBC\xC3\xBC\n";
+    const auto got = pieces(bytes, 65536);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], "yyy\xFC\xFC\n");
+}
+
+TEST(TextReading, Utf8LinesCanBeReadAsTheyAre) {
+    temp_folder dir;
+    write_file(dir / "in.txt", "\xC3\xBC\r\n");
+    text_reader reader;
+    reader.set_utf8_lines(false);
+    ASSERT_TRUE(reader.open(dir / "in.txt"));
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line, 254));
+    EXPECT_EQ(line, "\xC3\xBC\n");
+}
+
 TEST(TextReading, MissingFileOrFolderDoesNotOpen) {
     temp_folder dir;
     text_reader reader;

@@ -111,6 +111,8 @@ protected:
         }
         path_ = platform::environment("PATH");
         visual_ = platform::environment("VISUAL");
+        lc_all_ = platform::environment("LC_ALL");
+        platform::set_environment("LC_ALL", "C");  // the menu's own bytes, whatever the locale
         platform::set_environment("PATH", programs_.path() + ":" + path_);
         platform::set_environment("VISUAL", "fake-editor");
     }
@@ -118,6 +120,7 @@ protected:
         if (platform::is_windows) return;
         platform::set_environment("PATH", path_);
         platform::set_environment("VISUAL", visual_);
+        platform::set_environment("LC_ALL", lc_all_);
     }
     std::string ran(const std::string& keys) {
         last_ = run_tool("tabulix", {}, folder_.path(), keys);
@@ -126,7 +129,7 @@ protected:
     }
 
     temp_folder programs_, folder_;
-    std::string path_, visual_;
+    std::string path_, visual_, lc_all_;
     test::run_result last_;
 };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frontend/frontend.h"
+#include "platform/local_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
@@ -61,21 +62,26 @@ std::string protocol_text(std::string_view text)
 }
 
 // The folder as element content: markup characters as entities, so that a
-// folder such as "R&D" still gives a well-formed document.
+// folder such as "R&D" still gives a well-formed document; the name in its
+// display form (a Linux name converted from UTF-8).
 std::string folder_text(std::string_view folder)
 {
     std::string out;
-    for (char c : without_controls(folder)) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return with_undefined_bytes_as_references(out);
+    platform::append_name_to_markup(out, folder, [](std::string& dest, std::string_view run) {
+        std::string escaped;
+        for (char c : without_controls(run)) {
+            if (c == '&')
+                escaped += "&amp;";
+            else if (c == '<')
+                escaped += "&lt;";
+            else if (c == '>')
+                escaped += "&gt;";
+            else
+                escaped += c;
+        }
+        dest += with_undefined_bytes_as_references(escaped);
+    });
+    return out;
 }
 
 int fail(const char* what, const std::string& path) { return exporter_failure("tabxml", what, path); }

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     platform::rewrite_lock lock;
     lock.acquire(folder + "tallybook.ini");
     platform::text_reader input;
+    input.set_utf8_lines(false);  // the file keeps its bytes
     const std::string input_path = open_settings_file(input, folder, "tallybook.ini");
     if (input_path.empty())
         return 0;

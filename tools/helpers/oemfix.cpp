@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     platform::rewrite_lock lock;
     lock.acquire(file);
     platform::text_reader input;
+    input.set_utf8_lines(false);  // the file keeps its bytes
     if (!input.open(file)) {
         std::fprintf(stderr, "oemfix: cannot open %s\n", file.c_str());
         return 1;

@@ -62,6 +62,7 @@ bool can_create(const std::string& path) {
 // Reads and deletes the control file, then settles the PDF path and the converter.
 void read_control_file(const std::string& control_path, pdf_job& job) {
     platform::text_reader control;
+    control.set_utf8_lines(false);  // the PDF path is a real file name
     if (control.open(control_path)) {
         std::string line;
         control.read_line(line, control_line_chars);
@@ -96,6 +97,7 @@ bool copy_print_job(const pdf_job& job) {
     path_stem(title, file_name);
 
     platform::text_reader in;
+    in.set_utf8_lines(false);  // the print job passes byte for byte
     in.open_standard_input();
     std::string piece;
     bool title_done = false;

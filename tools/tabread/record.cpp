@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "platform/local_text.h"
 #include "protocol/text.h"
 #include "settings.h"
 
@@ -112,13 +113,14 @@ std::string_view column_text(const table_output& out, const tabread_settings& se
     return {};
 }
 
-// A cell of a text that seldom changes: encoded again only when it did.
-void append_encoded_once(std::string& out, const std::string& text, table_output::encoded_text& cell)
+// A cell of a file or folder name, which seldom changes: encoded again only
+// when it did. The name in its display form (a Linux name converted from UTF-8).
+void append_name_once(std::string& out, const std::string& text, table_output::encoded_text& cell)
 {
     if (cell.source != text || (cell.html.empty() && !text.empty())) {
         cell.source = text;
         cell.html.clear();
-        append_encoded(cell.html, text);
+        platform::append_name_to_markup(cell.html, text, append_encoded);
     }
     out += "<td>";
     out += cell.html;
@@ -182,9 +184,9 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
     out.html += "<tr>";
     for (const column_slot& slot : used_columns(settings)) {
         if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile))
-            append_encoded_once(out.html, out.inputfile, out.inputfile_cell);
+            append_name_once(out.html, out.inputfile, out.inputfile_cell);
         else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring))
-            append_encoded_once(out.html, out.pathstring, out.pathstring_cell);
+            append_name_once(out.html, out.pathstring, out.pathstring_cell);
         else
             append_cell(out.html, column_text(out, settings, slot));
     }

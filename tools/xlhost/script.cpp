@@ -301,6 +301,7 @@ line_result parse_line(std::string_view line, statement& out, std::string& error
 bool read_script(const std::string& path, std::vector<statement>& out, std::string& error)
 {
     platform::text_reader reader;
+    reader.set_utf8_lines(false);  // the script names real files
     if (!reader.open(path)) {
         error = "cannot read " + path;
         return false;

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/charset.h"
+
+using namespace tabulix::platform;
+
+namespace {
+
+TEST(Charset, EveryWindows1252ByteRoundTrips) {
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(windows_1252_byte(windows_1252_char(static_cast<unsigned char>(b))), b) << b;
+    EXPECT_EQ(windows_1252_byte(U'\u4E2D'), -1);
+    EXPECT_EQ(windows_1252_byte(U'\u0080'), -1);
+}
+
+TEST(Charset, Windows1252AsUtf8) {
+    std::string out;
+    append_windows_1252_as_utf8(out, "Info \xFC" "ber \x80 \x81 \x9F!");
+    EXPECT_EQ(out, "Info \xC3\xBC" "ber \xE2\x82\xAC \xC2\x81 \xC5\xB8!");
+}
+
+struct name_case {
+    const char* name;
+    std::string utf8;
+    std::string markup;
+};
+
+class MarkupNames : public ::testing::TestWithParam<name_case> {};
+
+// The escape marks what it was given, so that the test sees which runs went
+// through it and which characters became references.
+TEST_P(MarkupNames, RunsEscapedOthersAsReferences) {
+    std::string out;
+    append_utf8_name_to_markup(out, GetParam().utf8, [](std::string& o, std::string_view run) {
+        o += "[";
+        o += run;
+        o += "]";
+    });
+    EXPECT_EQ(out, GetParam().markup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkupNames,
+    ::testing::Values(name_case{"ascii", "/tmp/a&b/", "[/tmp/a&b/]"},
+                      name_case{"umlaut", "/Pr\xC3\xBC" "f ung/", "[/Pr\xFC" "f ung/]"},
+                      name_case{"outside", "/a\xE4\xB8\xAD" "b/", "[/a]&#x4E2D;[b/]"},
+                      name_case{"astral", "\xF0\x9F\x98\x80", "[]&#x1F600;[]"},
+                      name_case{"not_utf8_unchanged", "/Pr\xFC" "f/", "[/Pr\xFC" "f/]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
