@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/system.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 
 namespace tabulix {
@@ -35,12 +36,7 @@ std::string numbered_path(std::string_view argument, const std::string& number, 
 }  // namespace
 
 std::string number_text(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%4i", number);
-    std::string result = text;
-    for (char& c : result)
-        if (c == ' ') c = '0';
-    return result;
+    return zero_padded(number, 4);
 }
 
 int rewrite_numbered_command(std::string& command) {

@@ -10,11 +10,6 @@ namespace tabulix {
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // Position of the first character at or after start that satisfies pred.
 template <typename Pred>
 int find_from(std::string_view text, int start, Pred pred)
@@ -59,12 +54,12 @@ int find_quote(std::string_view text, int start)
 
 int find_blank(std::string_view text, int start)
 {
-    return find_from(text, start, is_blank);
+    return find_from(text, start, is_blank_or_tab);
 }
 
 int find_nonblank(std::string_view text, int start)
 {
-    return find_from(text, start, [](char c) { return !is_blank(c); });
+    return find_from(text, start, [](char c) { return !is_blank_or_tab(c); });
 }
 
 bool split_first_token(std::string& token, std::string& rest, std::string_view text)

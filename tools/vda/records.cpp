@@ -66,12 +66,7 @@ bool record_reader::read(std::string& line) {
 std::string_view record_text(std::string_view line) { return line.substr(0, record_text_columns); }
 
 std::string sequence_field(int number) {
-    char field[16];
-    std::snprintf(field, sizeof field, "%8i", number);
-    std::string text = field;
-    for (char& c : text)
-        if (c == ' ') c = '0';
-    return text;
+    return zero_padded(number, 8);
 }
 
 std::string format_record(std::string_view text, int number) {

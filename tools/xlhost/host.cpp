@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "protocol/text.h"
 #include "xlhost/workbook.h"
 
 namespace tabulix::xlhost {
@@ -174,10 +175,7 @@ bool runner::sheet_of(const std::string& name, int& book, int& sheet, std::strin
 
 bool runner::create_application(const statement& s, std::string& message)
 {
-    std::string id = s.argument.text;
-    for (char& c : id)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (id != "excel.application") {
+    if (ascii_lowered(s.argument.text) != "excel.application") {
         message = "cannot create an object of " + s.argument.text;
         return false;
     }

@@ -1,14 +1,9 @@
 #include "xlhost/relationships.h"
 
+#include "protocol/text.h"
 #include "xlhost/xml_parts.h"
 
 namespace tabulix::xlhost {
-
-namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool same_part_name(std::string_view a, std::string_view b)
 {

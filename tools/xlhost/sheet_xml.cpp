@@ -4,13 +4,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "protocol/text.h"
 #include "xlhost/xml_parts.h"
 
 namespace tabulix::xlhost {
 
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Column and row of an "A1" reference; 0 for parts that are missing.
 void parse_reference(std::string_view ref, int& row, int& column)
