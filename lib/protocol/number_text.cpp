@@ -116,4 +116,11 @@ void format_decimal(std::string& dest, double x, char separator)
     dest.assign(text, static_cast<std::size_t>(out - text));
 }
 
+std::string decimal_text(double x, char separator)
+{
+    std::string text;
+    format_decimal(text, x, separator);
+    return text;
+}
+
 }  // namespace tabulix

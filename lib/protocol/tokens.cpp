@@ -132,20 +132,16 @@ int command_line_argument(int n, std::string& dest)
     return argument_vector_argument(platform::argument_vector(), n, dest);
 }
 
-int quote_if_blank(std::string& dest, std::string_view text)
+std::string quote_if_blank(std::string_view text)
 {
-    const int blank = find_blank(text, 1);
-    if (blank == 0) {
-        dest.assign(text);
-    } else {
-        std::string quoted;
-        quoted.reserve(text.size() + 2);
-        quoted += '"';
-        quoted += text;
-        quoted += '"';
-        dest = std::move(quoted);
-    }
-    return blank;
+    if (find_blank(text, 1) == 0)
+        return std::string(text);
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 void path_folder(std::string& dest, std::string_view path)

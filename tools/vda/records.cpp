@@ -41,12 +41,6 @@ void read_fields(std::string_view text, double* values, int count) {
     }
 }
 
-std::string table_number(double value) {
-    std::string text;
-    format_decimal(text, value, decimal_comma);
-    return text;
-}
-
 }  // namespace
 
 bool record_reader::read(std::string& line) {
@@ -135,8 +129,8 @@ std::string point_table_head() {
 
 std::string point_table_row(int element, int point, const vda_point& p, bool with_vector) {
     std::string row = "<tr><td>" + std::to_string(element) + "</td><td>" + std::to_string(point) + "</td>";
-    for (double v : {p.x, p.y, p.z}) row += "<td>" + table_number(v) + "</td>";
-    for (double v : {p.i, p.j, p.k}) row += "<td>" + (with_vector ? table_number(v) : std::string()) + "</td>";
+    for (double v : {p.x, p.y, p.z}) row += "<td>" + decimal_text(v, decimal_comma) + "</td>";
+    for (double v : {p.i, p.j, p.k}) row += "<td>" + (with_vector ? decimal_text(v, decimal_comma) : std::string()) + "</td>";
     row += "</tr>\n";
     return row;
 }
