@@ -47,7 +47,7 @@ dialog_command linux_statistics(const command_host& host, const dialog_choices& 
     const std::string name = choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm";
     std::string program = name;
     if (!host.program_folder.empty() && platform::file_exists(host.program_folder + name))
-        quote_if_blank(program, host.program_folder + name);
+        program = quote_if_blank(host.program_folder + name);
     if (!choices.variant_name.empty()) program += " --alternate";
     return started(program, platform::show_default, true);
 }

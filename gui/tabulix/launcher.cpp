@@ -3,17 +3,12 @@
 #include <cstdio>
 
 #include "platform/system.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 
 namespace tabulix {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    std::string dest;
-    quote_if_blank(dest, text);
-    return dest;
-}
 
 std::string extension_of_file_name(std::string_view path) {
     std::string name, extension;
@@ -35,12 +30,7 @@ std::string numbered_path(std::string_view argument, const std::string& number, 
 }  // namespace
 
 std::string number_text(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%4i", number);
-    std::string result = text;
-    for (char& c : result)
-        if (c == ' ') c = '0';
-    return result;
+    return zero_padded(number, 4);
 }
 
 int rewrite_numbered_command(std::string& command) {
@@ -55,7 +45,7 @@ int rewrite_numbered_command(std::string& command) {
 
     if (!t1.empty() && t1.front() == '.') {
         // The numbered file is the program; the argument only lends its folder.
-        command = quoted(numbered_path(t2, p, t1)) + " " + r2;
+        command = quote_if_blank(numbered_path(t2, p, t1)) + " " + r2;
         return number;
     }
 
@@ -63,16 +53,16 @@ int rewrite_numbered_command(std::string& command) {
     split_first_token(t3, r3, r2);
     const std::string e2 = extension_of_file_name(t2);
     const std::string e3 = extension_of_file_name(t3);
-    std::string result = quoted(t1) + " ";
+    std::string result = quote_if_blank(t1) + " ";
     if (e2.empty() && !e3.empty()) {
-        result += quoted(numbered_path(t2, p, e3)) + " ";
+        result += quote_if_blank(numbered_path(t2, p, e3)) + " ";
         std::string name, stem;
         path_file_name(name, t3);
         path_stem(stem, name);
-        if (!stem.empty()) result += quoted(t3) + " ";
+        if (!stem.empty()) result += quote_if_blank(t3) + " ";
         result += r3;
     } else if (!e2.empty() && e3.empty()) {
-        result += quoted(t2) + " " + quoted(numbered_path(t3, p, e2)) + " " + r3;
+        result += quote_if_blank(t2) + " " + quote_if_blank(numbered_path(t3, p, e2)) + " " + r3;
     } else {
         result.clear();
     }
@@ -86,7 +76,7 @@ std::optional<launch_plan> plan_launch(const std::string& command) {
     std::string rest;
     plan.start_program_first = split_first_token(plan.program, rest, command);
     plan.interpreter_text = command;
-    plan.command_line = quoted(plan.program) + " " + rest;
+    plan.command_line = quote_if_blank(plan.program) + " " + rest;
     plan.arguments.push_back(plan.program);
     std::string token;
     while (!rest.empty()) {
@@ -106,7 +96,7 @@ std::string launcher_argument_text() {
     bool any_text = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1) rest += ' ';
-        rest += arguments[i].empty() ? std::string("\"\"") : quoted(arguments[i]);
+        rest += arguments[i].empty() ? std::string("\"\"") : quote_if_blank(arguments[i]);
         if (arguments[i].find_first_not_of(" \t") != std::string::npos) any_text = true;
     }
     return any_text ? rest : std::string();

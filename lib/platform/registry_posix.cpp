@@ -1,5 +1,5 @@
 // The registry as a REGEDIT4 text file (systems without a registry).
-#include "platform/registry.h"
+#include "platform/registry_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 

@@ -34,7 +34,7 @@ int xml_escape(std::string& dest, std::string_view text)
     return 0;
 }
 
-int double_quotes(std::string& dest, std::string_view text)
+std::string double_quotes(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -43,8 +43,7 @@ int double_quotes(std::string& dest, std::string_view text)
         if (c == '"')
             out.push_back('"');
     }
-    dest = std::move(out);
-    return 0;
+    return out;
 }
 
 }  // namespace tabulix

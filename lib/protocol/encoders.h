@@ -14,7 +14,6 @@ int xml_escape(std::string& dest, std::string_view text);
 
 // The text with every double quote doubled, so that it can stand between
 // double quotes in a VBScript string literal: say "hi" -> say ""hi"".
-// dest may be the source itself. Returns 0.
-int double_quotes(std::string& dest, std::string_view text);
+std::string double_quotes(std::string_view text);
 
 }  // namespace tabulix

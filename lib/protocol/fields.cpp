@@ -28,14 +28,6 @@ std::string_view field_token(std::string_view line, int a, int b)
 
 namespace {
 
-constexpr double exact_powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-bool is_white_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // field_value for a line whose angle form (angle_line_form) is known.
 double field_value_in_form(std::string_view line, int a, int b, int form)
 {
@@ -77,7 +69,7 @@ double field_value_in_form(std::string_view line, int a, int b, int form)
             digits = digits * 10 + static_cast<unsigned>(s[c - 1] - '0');
     }
     if (c > b && count >= 1 && count <= 15) {
-        const double value = static_cast<double>(digits) / exact_powers[decimals];
+        const double value = static_cast<double>(digits) / exact_powers_of_ten[decimals];
         return negative ? -value : value;
     }
     return text_to_double(std::string_view(s + start - 1, static_cast<std::size_t>(b - start + 1)));

@@ -6,21 +6,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "protocol/text.h"
+
 namespace tabulix {
 
 namespace {
-
-// Powers of ten that a double holds exactly.
-constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 double power_of_ten(int n)
 {
     if (n < 1)
         return 1.0;
-    if (n < static_cast<int>(std::size(exact_powers)))
-        return exact_powers[n];
+    if (n < static_cast<int>(std::size(exact_powers_of_ten)))
+        return exact_powers_of_ten[n];
     return std::pow(10.0, n);
 }
 
@@ -117,6 +114,13 @@ void format_decimal(std::string& dest, double x, char separator)
         }
     }
     dest.assign(text, static_cast<std::size_t>(out - text));
+}
+
+std::string decimal_text(double x, char separator)
+{
+    std::string text;
+    format_decimal(text, x, separator);
+    return text;
 }
 
 }  // namespace tabulix

@@ -24,5 +24,7 @@ double round_decimals(double x, int n);
 // large. A NaN is written as "0" and an infinity as the largest finite value
 // of its sign.
 void format_decimal(std::string& dest, double x, char separator);
+// The same text as a value, for callers that do not reuse a buffer.
+std::string decimal_text(double x, char separator);
 
 }  // namespace tabulix

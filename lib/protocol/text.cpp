@@ -1,18 +1,14 @@
 #include "protocol/text.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
-#include <cfloat>
+#include <cstdio>
 #include <system_error>
 
 namespace tabulix {
 
 namespace {
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 bool is_digit(char c)
 {
@@ -26,8 +22,6 @@ bool is_digit(char c)
 // the general conversion.
 bool short_number_value(std::string_view text, std::size_t i, double& value)
 {
-    constexpr double exact_powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const std::size_t n = text.size();
     unsigned long long digits = 0;
     std::size_t count = 0;
@@ -42,7 +36,7 @@ bool short_number_value(std::string_view text, std::size_t i, double& value)
     }
     if (count == 0 || count > 15 || (i < n && (is_digit(text[i]) || text[i] == 'e' || text[i] == 'E')))
         return false;
-    value = static_cast<double>(digits) / exact_powers[decimals];
+    value = static_cast<double>(digits) / exact_powers_of_ten[decimals];
     return true;
 }
 
@@ -66,7 +60,7 @@ std::string_view column_view(std::string_view text, int from, int to)
 int text_to_int(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && is_space(text[i]))
+    while (i < text.size() && is_white_space(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -87,7 +81,7 @@ int text_to_int(std::string_view text)
 double text_to_double(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && is_space(text[i]))
+    while (i < text.size() && is_white_space(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -165,6 +159,25 @@ int replace_char(std::string& dest, std::string_view src, char replacement, char
     }
     dest = std::move(copy);
     return 0;
+}
+
+std::string zero_padded(int number, int width)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*d", width, number);
+    std::string result = text;
+    for (char& c : result)
+        if (c == ' ')
+            c = '0';
+    return result;
+}
+
+std::string ascii_lowered(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = ascii_lower(c);
+    return result;
 }
 
 }  // namespace tabulix

@@ -42,6 +42,29 @@ int substring_at(std::string& dest, std::string_view src, int from, int to);
 // Returns 0.
 int replace_char(std::string& dest, std::string_view src, char replacement, char to_replace);
 
+// Powers of ten that a double holds exactly: 1e0 to 1e22.
+inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number printed right-aligned in `width` columns with its leading blanks
+// turned into zeros: zero_padded(7, 4) is "0007". A number wider than
+// `width` is printed whole.
+std::string zero_padded(int number, int width);
+
+// ASCII letters A-Z as a-z; every other byte is kept.
+inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string ascii_lowered(std::string_view text);
+
+// Blank or tab: what separates words on a line.
+inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+// White space as the C library counts it: blank, tab, line feed, carriage
+// return, vertical tab, form feed.
+inline bool is_white_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // Character classes; each answers 1 or 0. (Inline: the recognisers call
 // them for every column they test.)
 inline int is_digit_char(char c) { return c >= '0' && c <= '9' ? 1 : 0; }  // '0'-'9'

@@ -10,11 +10,6 @@ namespace tabulix {
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // Position of the first character at or after start that satisfies pred.
 template <typename Pred>
 int find_from(std::string_view text, int start, Pred pred)
@@ -59,12 +54,12 @@ int find_quote(std::string_view text, int start)
 
 int find_blank(std::string_view text, int start)
 {
-    return find_from(text, start, is_blank);
+    return find_from(text, start, is_blank_or_tab);
 }
 
 int find_nonblank(std::string_view text, int start)
 {
-    return find_from(text, start, [](char c) { return !is_blank(c); });
+    return find_from(text, start, [](char c) { return !is_blank_or_tab(c); });
 }
 
 bool split_first_token(std::string& token, std::string& rest, std::string_view text)
@@ -137,20 +132,16 @@ int command_line_argument(int n, std::string& dest)
     return argument_vector_argument(platform::argument_vector(), n, dest);
 }
 
-int quote_if_blank(std::string& dest, std::string_view text)
+std::string quote_if_blank(std::string_view text)
 {
-    const int blank = find_blank(text, 1);
-    if (blank == 0) {
-        dest.assign(text);
-    } else {
-        std::string quoted;
-        quoted.reserve(text.size() + 2);
-        quoted += '"';
-        quoted += text;
-        quoted += '"';
-        dest = std::move(quoted);
-    }
-    return blank;
+    if (find_blank(text, 1) == 0)
+        return std::string(text);
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 void path_folder(std::string& dest, std::string_view path)

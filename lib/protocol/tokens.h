@@ -37,9 +37,8 @@ int command_line_text_argument(std::string_view command_line, int n, std::string
 // The same, over an argument vector whose elements are the tokens.
 int argument_vector_argument(const std::vector<std::string>& arguments, int n, std::string& dest);
 
-// Copies text into dest, in double quotes when it holds a blank. Returns the
-// position of its first blank, 0 when there is none.
-int quote_if_blank(std::string& dest, std::string_view text);
+// The text, in double quotes when it holds a blank or a tab.
+std::string quote_if_blank(std::string_view text);
 
 // The text before the last separator; empty when there is none.
 void path_folder(std::string& dest, std::string_view path);

@@ -89,9 +89,7 @@ int protocol_number(std::string& dest, const std::string& path, const number_sca
 
 void protocol_number_text(std::string& dest, int number)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%4d", number);
-    replace_char(dest, text, '0', ' ');
+    dest = zero_padded(number, 4);
 }
 
 long long walk_protocol(platform::text_reader& protocol, const walk_settings& settings)

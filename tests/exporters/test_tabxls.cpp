@@ -39,56 +39,108 @@ const std::string measurement_2 =
 const std::string protocol_text =
     crlf("Teil \"A\" \xD8 20\n\n" + element_line + measurement_1 + unnumbered + measurement_2 + "Ende\n");
 
-// The rows of protocol_text, fields separated by '|', the element text as the
-// script carries it.
-const char* const row_1 = "5|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Ma\xDF \"\"1\"\"";
-const char* const row_unnumbered = "5|0|0|0.004|0.01|0|0.004|0|0|0|0|0|Ma\xDF \"\"1\"\"";
-const char* const row_2 = "5|2|40|40.063|0.05|-0.05|0.063|0.013|0|0|0|0|Ma\xDF \"\"1\"\"";
-
-std::vector<std::string> split(std::string_view fields)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = fields.find('|', start);
-        out.emplace_back(fields.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return out;
-        start = end + 1;
-    }
-}
-
-// The thirteen cell lines of a row.
-std::string cells(int r, std::string_view fields)
-{
-    const auto values = split(fields);
-    std::string out;
-    for (int c = 1; c <= 13; ++c) {
-        const std::string& v = values[static_cast<std::size_t>(c - 1)];
-        out += "objXlSheet.Cells(" + std::to_string(r) + (c < 10 ? ", " : ",") + std::to_string(c) +
-               ").Value = " + (c == 13 ? "\"" + v + "\"" : v) + "\n";
-    }
-    return out;
-}
-
-// Header cells and rows of protocol_text for a header-line count and flag.
-std::string sheet_lines(int header_lines, bool with_unnumbered)
-{
-    std::string out;
-    int r = 0;
-    auto header = [&](int counter, const char* text) {
-        if (counter <= header_lines)
-            out += "objXlSheet.Cells(" + std::to_string(++r) + ", 1).Value = \"" + text + "\"\n";
-    };
-    header(1, "Teil \"\"A\"\" \xD8 20");
-    header(2, "");
-    out += cells(++r, row_1);
-    if (with_unnumbered)
-        out += cells(++r, row_unnumbered);
-    out += cells(++r, row_2);
-    header(7, "Ende");
-    return out;
-}
+// The sheet lines of the script: header lines in column 1, then a row of
+// thirteen cells per measurement line (the element text quoted), for two
+// header lines with the unnumbered row, for none, and for all (21).
+const std::string two_headers_all_rows =
+    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \xD8" " 20\"\n"
+    "objXlSheet.Cells(2, 1).Value = \"\"\n"
+    "objXlSheet.Cells(3, 1).Value = 5\n"
+    "objXlSheet.Cells(3, 2).Value = 1\n"
+    "objXlSheet.Cells(3, 3).Value = 25\n"
+    "objXlSheet.Cells(3, 4).Value = 25.012\n"
+    "objXlSheet.Cells(3, 5).Value = 0.05\n"
+    "objXlSheet.Cells(3, 6).Value = -0.05\n"
+    "objXlSheet.Cells(3, 7).Value = 0.012\n"
+    "objXlSheet.Cells(3, 8).Value = 0\n"
+    "objXlSheet.Cells(3, 9).Value = 0\n"
+    "objXlSheet.Cells(3,10).Value = 0\n"
+    "objXlSheet.Cells(3,11).Value = 0\n"
+    "objXlSheet.Cells(3,12).Value = 0\n"
+    "objXlSheet.Cells(3,13).Value = \"Ma\xDF \"\"1\"\"\"\n"
+    "objXlSheet.Cells(4, 1).Value = 5\n"
+    "objXlSheet.Cells(4, 2).Value = 0\n"
+    "objXlSheet.Cells(4, 3).Value = 0\n"
+    "objXlSheet.Cells(4, 4).Value = 0.004\n"
+    "objXlSheet.Cells(4, 5).Value = 0.01\n"
+    "objXlSheet.Cells(4, 6).Value = 0\n"
+    "objXlSheet.Cells(4, 7).Value = 0.004\n"
+    "objXlSheet.Cells(4, 8).Value = 0\n"
+    "objXlSheet.Cells(4, 9).Value = 0\n"
+    "objXlSheet.Cells(4,10).Value = 0\n"
+    "objXlSheet.Cells(4,11).Value = 0\n"
+    "objXlSheet.Cells(4,12).Value = 0\n"
+    "objXlSheet.Cells(4,13).Value = \"Ma\xDF \"\"1\"\"\"\n"
+    "objXlSheet.Cells(5, 1).Value = 5\n"
+    "objXlSheet.Cells(5, 2).Value = 2\n"
+    "objXlSheet.Cells(5, 3).Value = 40\n"
+    "objXlSheet.Cells(5, 4).Value = 40.063\n"
+    "objXlSheet.Cells(5, 5).Value = 0.05\n"
+    "objXlSheet.Cells(5, 6).Value = -0.05\n"
+    "objXlSheet.Cells(5, 7).Value = 0.063\n"
+    "objXlSheet.Cells(5, 8).Value = 0.013\n"
+    "objXlSheet.Cells(5, 9).Value = 0\n"
+    "objXlSheet.Cells(5,10).Value = 0\n"
+    "objXlSheet.Cells(5,11).Value = 0\n"
+    "objXlSheet.Cells(5,12).Value = 0\n"
+    "objXlSheet.Cells(5,13).Value = \"Ma\xDF \"\"1\"\"\"\n";
+const std::string no_headers_numbered_rows =
+    "objXlSheet.Cells(1, 1).Value = 5\n"
+    "objXlSheet.Cells(1, 2).Value = 1\n"
+    "objXlSheet.Cells(1, 3).Value = 25\n"
+    "objXlSheet.Cells(1, 4).Value = 25.012\n"
+    "objXlSheet.Cells(1, 5).Value = 0.05\n"
+    "objXlSheet.Cells(1, 6).Value = -0.05\n"
+    "objXlSheet.Cells(1, 7).Value = 0.012\n"
+    "objXlSheet.Cells(1, 8).Value = 0\n"
+    "objXlSheet.Cells(1, 9).Value = 0\n"
+    "objXlSheet.Cells(1,10).Value = 0\n"
+    "objXlSheet.Cells(1,11).Value = 0\n"
+    "objXlSheet.Cells(1,12).Value = 0\n"
+    "objXlSheet.Cells(1,13).Value = \"Ma\xDF \"\"1\"\"\"\n"
+    "objXlSheet.Cells(2, 1).Value = 5\n"
+    "objXlSheet.Cells(2, 2).Value = 2\n"
+    "objXlSheet.Cells(2, 3).Value = 40\n"
+    "objXlSheet.Cells(2, 4).Value = 40.063\n"
+    "objXlSheet.Cells(2, 5).Value = 0.05\n"
+    "objXlSheet.Cells(2, 6).Value = -0.05\n"
+    "objXlSheet.Cells(2, 7).Value = 0.063\n"
+    "objXlSheet.Cells(2, 8).Value = 0.013\n"
+    "objXlSheet.Cells(2, 9).Value = 0\n"
+    "objXlSheet.Cells(2,10).Value = 0\n"
+    "objXlSheet.Cells(2,11).Value = 0\n"
+    "objXlSheet.Cells(2,12).Value = 0\n"
+    "objXlSheet.Cells(2,13).Value = \"Ma\xDF \"\"1\"\"\"\n";
+const std::string all_headers_numbered_rows =
+    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \xD8" " 20\"\n"
+    "objXlSheet.Cells(2, 1).Value = \"\"\n"
+    "objXlSheet.Cells(3, 1).Value = 5\n"
+    "objXlSheet.Cells(3, 2).Value = 1\n"
+    "objXlSheet.Cells(3, 3).Value = 25\n"
+    "objXlSheet.Cells(3, 4).Value = 25.012\n"
+    "objXlSheet.Cells(3, 5).Value = 0.05\n"
+    "objXlSheet.Cells(3, 6).Value = -0.05\n"
+    "objXlSheet.Cells(3, 7).Value = 0.012\n"
+    "objXlSheet.Cells(3, 8).Value = 0\n"
+    "objXlSheet.Cells(3, 9).Value = 0\n"
+    "objXlSheet.Cells(3,10).Value = 0\n"
+    "objXlSheet.Cells(3,11).Value = 0\n"
+    "objXlSheet.Cells(3,12).Value = 0\n"
+    "objXlSheet.Cells(3,13).Value = \"Ma\xDF \"\"1\"\"\"\n"
+    "objXlSheet.Cells(4, 1).Value = 5\n"
+    "objXlSheet.Cells(4, 2).Value = 2\n"
+    "objXlSheet.Cells(4, 3).Value = 40\n"
+    "objXlSheet.Cells(4, 4).Value = 40.063\n"
+    "objXlSheet.Cells(4, 5).Value = 0.05\n"
+    "objXlSheet.Cells(4, 6).Value = -0.05\n"
+    "objXlSheet.Cells(4, 7).Value = 0.063\n"
+    "objXlSheet.Cells(4, 8).Value = 0.013\n"
+    "objXlSheet.Cells(4, 9).Value = 0\n"
+    "objXlSheet.Cells(4,10).Value = 0\n"
+    "objXlSheet.Cells(4,11).Value = 0\n"
+    "objXlSheet.Cells(4,12).Value = 0\n"
+    "objXlSheet.Cells(4,13).Value = \"Ma\xDF \"\"1\"\"\"\n"
+    "objXlSheet.Cells(5, 1).Value = \"Ende\"\n";
 
 std::string script_start(const std::string& workbook)
 {
@@ -99,13 +151,13 @@ std::string script_start(const std::string& workbook)
            "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
 }
 
-std::string new_workbook_script(const std::string& folder, int header_lines, bool with_unnumbered)
+std::string new_workbook_script(const std::string& folder, const std::string& sheet_lines)
 {
     return crlf(script_start(folder + "qv2xls.xls") +
                 "Set objXlWorkbook = objXlApp.Workbooks.add\n"
                 "Set objXlSheet = objXlWorkbook.Sheets(1)\n"
                 "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n" +
-                sheet_lines(header_lines, with_unnumbered) +
+                sheet_lines +
                 "objXlSheet.Cells(1, 1).Select\n"
                 "objXlActiveWorkbook.SaveAs(Outputfile)\n"
                 "objXlWorkbook.Close\n"
@@ -113,14 +165,14 @@ std::string new_workbook_script(const std::string& folder, int header_lines, boo
                 "WScript.Quit\n");
 }
 
-std::string template_script(const std::string& folder, const std::string& quoted_sheet, int header_lines,
-                            bool with_unnumbered)
+std::string template_script(const std::string& folder, const std::string& quoted_sheet,
+                            const std::string& sheet_lines)
 {
     return crlf(script_start(folder + "qv2excel.xls") +
                 "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n"
                 "Set objXlSheet = objXlWorkbook.Sheets(\"" + quoted_sheet + "\")\n"
                 "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n" +
-                sheet_lines(header_lines, with_unnumbered) +
+                sheet_lines +
                 "objXlActiveWorkbook.Save\n"
                 "objXlWorkbook.Close\n"
                 "objXlApp.Quit\n"
@@ -148,12 +200,11 @@ TEST_F(Tabxls, NewWorkbookScriptAndCopies)
     struct {
         const char* name;
         std::vector<std::string> arguments;
-        int header_lines;
-        bool with_unnumbered;
+        const std::string& sheet_lines;
     } const cases[] = {
-        {"two header lines, then the rows below them", {"2", "1"}, 2, true},
-        {"no header lines: the first row is sheet row 1", {"0", "0"}, 0, false},
-        {"folder and file only: 21 header lines", {}, 21, false},
+        {"two header lines, then the rows below them", {"2", "1"}, two_headers_all_rows},
+        {"no header lines: the first row is sheet row 1", {"0", "0"}, no_headers_numbered_rows},
+        {"folder and file only: 21 header lines", {}, all_headers_numbered_rows},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +217,7 @@ TEST_F(Tabxls, NewWorkbookScriptAndCopies)
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.out, "0001");
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(read_file(dir / "captured.vbs"), new_workbook_script(dir.path(), c.header_lines, c.with_unnumbered));
+        EXPECT_EQ(read_file(dir / "captured.vbs"), new_workbook_script(dir.path(), c.sheet_lines));
         // The script is gone; the workbook the host saved has its copy.
         EXPECT_EQ(dir.files(), (names{"0001.txt", "0001.xls", "captured.vbs", "p.txt", "qv2xls.xls"}));
         EXPECT_EQ(read_file(dir / "0001.txt"), protocol_text);
@@ -187,7 +238,7 @@ TEST_F(Tabxls, TemplateScriptAndCopies)
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "0001");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(read_file(folder / "captured.vbs"), template_script(folder.path(), "Mess\"\"A\"\"1", 2, true));
+    EXPECT_EQ(read_file(folder / "captured.vbs"), template_script(folder.path(), "Mess\"\"A\"\"1", two_headers_all_rows));
     EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "captured.vbs", "p.txt", "qv2excel.xls"}));
     EXPECT_EQ(read_file(folder / "qv2excel.xls"), "the template's bytes");
     EXPECT_EQ(read_file(folder / "0001.xls"), "the template's bytes");
@@ -345,6 +396,19 @@ protected:
     test::workbook_reader reader;
     temp_folder folder;
 };
+
+std::vector<std::string> split(std::string_view fields)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = fields.find('|', start);
+        out.emplace_back(fields.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return out;
+        start = end + 1;
+    }
+}
 
 // The cells openpyxl shows for a row: numbers as their literals, the element text in brackets.
 std::string dump_row(int r, std::string_view fields)

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/registry.h"
+#include "platform/registry_text.h"
 #include "platform/system.h"
 
 namespace {

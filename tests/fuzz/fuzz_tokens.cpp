@@ -39,9 +39,9 @@ void check_tokens(std::string_view text)
 
     // A text without double quotes comes back whole from its quoted form.
     if (!text.empty() && text.find('"') == std::string_view::npos) {
-        std::string quoted;
-        const int blank = quote_if_blank(quoted, text);
-        fuzz::check((blank == 0) == (text.find_first_of(" \t") == std::string_view::npos), "the first blank is found");
+        const std::string quoted = quote_if_blank(text);
+        fuzz::check((quoted.size() == text.size()) == (text.find_first_of(" \t") == std::string_view::npos),
+                    "a text is quoted when it holds a blank");
         split_first_token(token, rest, quoted);
         fuzz::check(token == text && rest.empty(), "a quoted text splits back into the text");
     }

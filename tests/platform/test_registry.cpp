@@ -2,7 +2,7 @@
 // deleted through the registry of the system (a .reg file where there is none).
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/registry_text.h"
 #include "platform/system.h"
 #include "support/testsupport.h"
 

@@ -45,9 +45,7 @@ TEST(DoubleQuotes, EveryDoubleQuoteDoubled)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
-        std::string dest = "previous content";
-        EXPECT_EQ(double_quotes(dest, c.text), 0);
-        EXPECT_EQ(dest, c.expected);
+        EXPECT_EQ(double_quotes(c.text), c.expected);
     }
 }
 
@@ -57,7 +55,7 @@ TEST(Encoders, DestinationMayBeTheSource)
     xml_escape(text, text);
     EXPECT_EQ(text, "&lt;&quot;a&quot;&gt;");
     text = "\"a\"";
-    double_quotes(text, text);
+    text = double_quotes(text);
     EXPECT_EQ(text, "\"\"a\"\"");
 }
 

@@ -236,5 +236,28 @@ TEST(CharacterClasses, Table)
     }
 }
 
+TEST(ZeroPadded, FillsTheWidthWithLeadingZeros)
+{
+    struct {
+        int number, width;
+        std::string_view text;
+    } const cases[] = {
+        {7, 4, "0007"},
+        {1234, 4, "1234"},
+        {12345, 4, "12345"},        // wider than the width: printed whole
+        {0, 4, "0000"},
+        {-5, 4, "00-5"},            // the blanks before the sign turn into zeros too
+        {1010, 8, "00001010"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zero_padded(c.number, c.width), c.text) << c.number << " in " << c.width;
+}
+
+TEST(AsciiLowered, LowersOnlyAsciiLetters)
+{
+    EXPECT_EQ(ascii_lowered("Excel.APPLICATION_1"), "excel.application_1");
+    EXPECT_EQ(ascii_lowered("\xC4\xD6[Z]@"), "\xC4\xD6[z]@");  // upper-case 1252 letters and neighbours of A-Z stay
+}
+
 }  // namespace
 }  // namespace tabulix

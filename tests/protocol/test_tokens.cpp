@@ -149,19 +149,15 @@ TEST(QuoteIfBlank, QuotesTextsWithABlank)
 {
     struct {
         std::string_view text, result;
-        int blank;
     } const cases[] = {
-        {"a b", "\"a b\"", 2},
-        {"ab", "ab", 0},
-        {"a\tb", "\"a\tb\"", 2},
-        {"", "", 0},
-        {"C:\\Program Files\\x", "\"C:\\Program Files\\x\"", 11},
+        {"a b", "\"a b\""},
+        {"ab", "ab"},
+        {"a\tb", "\"a\tb\""},
+        {"", ""},
+        {"C:\\Program Files\\x", "\"C:\\Program Files\\x\""},
     };
-    for (const auto& c : cases) {
-        std::string dest = "old";
-        EXPECT_EQ(quote_if_blank(dest, c.text), c.blank) << c.text;
-        EXPECT_EQ(dest, c.result);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(quote_if_blank(c.text), c.result) << c.text;
 }
 
 TEST(PathParts, CutAtTheLastSeparatorAndTheLastPoint)

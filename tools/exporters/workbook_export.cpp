@@ -13,13 +13,6 @@ namespace tabulix {
 
 namespace {
 
-std::string quoted(std::string_view text)
-{
-    std::string doubled;
-    double_quotes(doubled, text);
-    return doubled;
-}
-
 int fail(const workbook_export& job, const char* what, const std::string& path)
 {
     return exporter_failure(job.program, what, path);
@@ -60,14 +53,14 @@ int export_to_workbook(const workbook_export& job)
         "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
         "Dim Outputfile\n";
     // A double quote in the folder would end the string literal early.
-    text += "Outputfile=\"" + quoted(workbook_path) + "\"\n";
+    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
     text += "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
     if (new_workbook) {
         text += "Set objXlWorkbook = objXlApp.Workbooks.add\n";
         text += "Set objXlSheet = objXlWorkbook.Sheets(1)\n";
     } else {
         text += "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n";
-        text += "Set objXlSheet = objXlWorkbook.Sheets(\"" + quoted(job.sheet_name) + "\")\n";
+        text += "Set objXlSheet = objXlWorkbook.Sheets(\"" + double_quotes(job.sheet_name) + "\")\n";
     }
     text += "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
     script.write(text);
@@ -83,9 +76,9 @@ int export_to_workbook(const workbook_export& job)
         if (!line.empty() && line.back() == '\n')
             line.remove_suffix(1);
         ++sheet_row;
-        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + quoted(line) + "\"\n");
+        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + double_quotes(line) + "\"\n");
     };
-    settings.element_text = [](std::string& element) { element = quoted(element); };
+    settings.element_text = [](std::string& element) { element = double_quotes(element); };
     settings.row = [&](const protocol_row& row, const row_texts& texts) {
         sheet_row = write_vbs_cells(script, row, texts, sheet_row);
     };

@@ -116,10 +116,8 @@ bool copy_print_job(const pdf_job& job) {
 platform::process_request converter_start(std::vector<std::string> arguments) {
     platform::process_request start;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string quoted;
-        quote_if_blank(quoted, arguments[i]);
         if (i > 0) start.command_line += ' ';
-        start.command_line += quoted;
+        start.command_line += quote_if_blank(arguments[i]);
     }
     start.arguments = std::move(arguments);
     start.show_state = platform::show_shown;

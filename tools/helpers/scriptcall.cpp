@@ -43,10 +43,7 @@ script_call read_command_line() {
 // the folder and the arguments as they are elsewhere.
 void run_copy(const script_call& call, const std::string& copy, const std::string& folder) {
     if (platform::command_line_is_text) {
-        std::string quoted_copy, quoted_folder;
-        quote_if_blank(quoted_copy, copy);
-        quote_if_blank(quoted_folder, folder);
-        std::string command = "call " + quoted_copy + " " + quoted_folder;
+        std::string command = "call " + quote_if_blank(copy) + " " + quote_if_blank(folder);
         if (!call.argument_text.empty()) command += " " + call.argument_text;
         german_letters_to_oem(command, command);
         platform::run_command_interpreter(command);

@@ -10,11 +10,6 @@ namespace {
 constexpr char sharp_s = '\xDF';
 constexpr char degree_sign = '\xB0';
 
-bool is_blank_or_tab(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool is_shifted_character(char c)
 {
     return c == sharp_s || c == 'r' || c == 'd';

@@ -9,6 +9,7 @@
 
 #include "platform/textfile.h"
 #include "protocol/number_text.h"
+#include "protocol/text.h"
 #include "protocol/walk.h"
 
 namespace tabulix::tallybook {
@@ -101,9 +102,7 @@ bool out_of_tolerance(double value, double nominal, double up_tol, double low_to
 
 bool is_own_output(const std::string& name)
 {
-    std::string lower = name;
-    for (char& c : lower)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = ascii_lowered(name);
     static constexpr std::array<const char*, 9> outputs = {
         "tabcsv.csv", "tabxml.xml", "qv2xls.xls", "qv2excel.xls", "qv2xls.vbs",
         "tabread.htm", "tabulix.ini", "tabulix_ini", "tallybook.vbs"};

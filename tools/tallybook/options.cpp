@@ -1,18 +1,12 @@
 #include "options.h"
 
 #include "platform/system.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 
 namespace tabulix::tallybook {
 
 namespace {
-
-std::string lower(std::string text)
-{
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return text;
-}
 
 // The program's name without folder and without ".exe".
 std::string program_name(const std::string& program)
@@ -21,7 +15,7 @@ std::string program_name(const std::string& program)
     const auto slash = name.find_last_of(platform::is_windows ? "\\/" : "/");
     if (slash != std::string::npos)
         name.erase(0, slash + 1);
-    name = lower(name);
+    name = ascii_lowered(name);
     if (name.size() > 4 && name.ends_with(".exe"))
         name.resize(name.size() - 4);
     return name;

@@ -20,13 +20,6 @@ std::string optional_decimal(const std::optional<double>& x, char separator)
     return x ? decimal(*x, separator) : std::string();
 }
 
-std::string quoted(std::string_view text)
-{
-    std::string doubled;
-    double_quotes(doubled, text);
-    return doubled;
-}
-
 // Columns of the row texts that are numbers in a workbook.
 bool is_text_column(std::size_t column) { return column == 2; }
 
@@ -87,7 +80,7 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
         "Option Explicit\n"
         "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
         "Dim Outputfile\n";
-    text += "Outputfile=\"" + quoted(workbook_path) + "\"\n";
+    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
     text +=
         "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n"
         "Set objXlWorkbook = objXlApp.Workbooks.add\n"
@@ -111,7 +104,7 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
     auto text_cell = [&](int row, std::size_t column, std::string_view value) {
         cell_start(row, column);
         text.push_back('"');
-        text.append(quoted(value));
+        text.append(double_quotes(value));
         text.append("\"\n");
         script.write(text);
     };

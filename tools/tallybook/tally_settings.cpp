@@ -5,6 +5,7 @@
 
 #include "platform/textfile.h"
 #include "protocol/settings.h"
+#include "protocol/text.h"
 
 namespace tabulix::tallybook {
 
@@ -56,8 +57,6 @@ bool read_tolerance(std::string word, double& out)
     return end == word.c_str() + word.size();
 }
 
-char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 void apply_tally_line(tally_settings& settings, std::string_view line)
@@ -101,7 +100,7 @@ bool matches_pattern(std::string_view pattern, std::string_view name)
     // it take one more character.
     std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || ascii_lower(pattern[p]) == ascii_lower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -7,6 +7,7 @@
 
 #include "platform/system.h"
 #include "platform/textfile.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 #include "vda/programs.h"
 #include "vda/records.h"
@@ -34,12 +35,7 @@ std::string element_file_name(const std::string& folder, const std::string& inpu
     std::string file_name, stem;
     path_file_name(file_name, input);
     path_stem(stem, file_name);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%4i", number);
-    std::string suffix = digits;
-    for (char& c : suffix)
-        if (c == ' ') c = '0';
-    return folder + platform::path_separator + stem + "_" + suffix + ".vda";
+    return folder + platform::path_separator + stem + "_" + zero_padded(number, 4) + ".vda";
 }
 
 // Writes the records of the first `count` lines of the input, numbered from

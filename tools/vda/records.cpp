@@ -41,12 +41,6 @@ void read_fields(std::string_view text, double* values, int count) {
     }
 }
 
-std::string table_number(double value) {
-    std::string text;
-    format_decimal(text, value, decimal_comma);
-    return text;
-}
-
 }  // namespace
 
 bool record_reader::read(std::string& line) {
@@ -66,12 +60,7 @@ bool record_reader::read(std::string& line) {
 std::string_view record_text(std::string_view line) { return line.substr(0, record_text_columns); }
 
 std::string sequence_field(int number) {
-    char field[16];
-    std::snprintf(field, sizeof field, "%8i", number);
-    std::string text = field;
-    for (char& c : text)
-        if (c == ' ') c = '0';
-    return text;
+    return zero_padded(number, 8);
 }
 
 std::string format_record(std::string_view text, int number) {
@@ -140,8 +129,8 @@ std::string point_table_head() {
 
 std::string point_table_row(int element, int point, const vda_point& p, bool with_vector) {
     std::string row = "<tr><td>" + std::to_string(element) + "</td><td>" + std::to_string(point) + "</td>";
-    for (double v : {p.x, p.y, p.z}) row += "<td>" + table_number(v) + "</td>";
-    for (double v : {p.i, p.j, p.k}) row += "<td>" + (with_vector ? table_number(v) : std::string()) + "</td>";
+    for (double v : {p.x, p.y, p.z}) row += "<td>" + decimal_text(v, decimal_comma) + "</td>";
+    for (double v : {p.i, p.j, p.k}) row += "<td>" + (with_vector ? decimal_text(v, decimal_comma) : std::string()) + "</td>";
     row += "</tr>\n";
     return row;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "protocol/text.h"
 #include "xlhost/workbook.h"
 
 namespace tabulix::xlhost {
@@ -29,6 +30,14 @@ public:
 
 private:
     bool execute(const statement& s, std::string& message);
+    bool create_application(const statement& s, std::string& message);
+    bool add_book(const statement& s, std::string& message);
+    bool assign_active_book(const statement& s, std::string& message);
+    bool select_sheet(const statement& s, std::string& message);
+    bool set_cell(const statement& s, std::string& message);
+    bool save_book(const statement& s, std::string& message);
+    bool close_book(const statement& s, std::string& message);
+    bool quit_application(const statement& s, std::string& message);
     bool declared(const std::string& name, std::string& message) const;
     bool assign(const std::string& name, value v, std::string& message);
     bool get(const std::string& name, value& out, std::string& message) const;
@@ -164,11 +173,145 @@ bool runner::sheet_of(const std::string& name, int& book, int& sheet, std::strin
     return true;
 }
 
+bool runner::create_application(const statement& s, std::string& message)
+{
+    if (ascii_lowered(s.argument.text) != "excel.application") {
+        message = "cannot create an object of " + s.argument.text;
+        return false;
+    }
+    application_running_ = true;
+    value v;
+    v.type = value::kind::application;
+    return assign(s.target, v, message);
+}
+
+// Workbooks.Add and Workbooks.Open: the new workbook becomes the active one.
+bool runner::add_book(const statement& s, std::string& message)
+{
+    if (!application(s.object, message))
+        return false;
+    auto state = std::make_unique<book_state>();
+    if (s.kind == statement_kind::add_workbook) {
+        state->book = workbook::blank();
+    } else {
+        if (!text_of(s.argument, state->path, message) || !state->book.open(state->path, message))
+            return false;
+    }
+    books_.push_back(std::move(state));
+    active_book_ = static_cast<int>(books_.size()) - 1;
+    return assign_active_book(s, message);
+}
+
+bool runner::assign_active_book(const statement& s, std::string& message)
+{
+    if (!application(s.object, message))
+        return false;
+    if (active_book_ < 0) {
+        message = "there is no active workbook";
+        return false;
+    }
+    value v;
+    v.type = value::kind::book;
+    v.book = active_book_;
+    return assign(s.target, v, message);
+}
+
+bool runner::select_sheet(const statement& s, std::string& message)
+{
+    int book = -1;
+    if (!book_of(s.object, book, message))
+        return false;
+    const workbook& b = books_[book]->book;
+    int sheet = -1;
+    std::string text;
+    if (s.kind == statement_kind::sheet_by_index) {
+        sheet = s.index <= b.sheet_count() ? s.index - 1 : -1;
+        text = std::to_string(s.index);
+    } else {
+        text = utf8_from_windows_1252(s.argument.text);
+        sheet = b.find_sheet(text);
+        text = "\"" + text + "\"";
+    }
+    if (sheet < 0) {
+        message = "the workbook has no sheet " + text;
+        return false;
+    }
+    if (!b.is_worksheet(sheet)) {
+        message = "sheet " + text + " is not a worksheet";
+        return false;
+    }
+    value v;
+    v.type = value::kind::sheet;
+    v.book = book;
+    v.sheet = sheet;
+    return assign(s.target, v, message);
+}
+
+bool runner::set_cell(const statement& s, std::string& message)
+{
+    int book = -1;
+    int sheet = -1;
+    if (!sheet_of(s.object, book, sheet, message))
+        return false;
+    if (s.kind == statement_kind::set_number)
+        books_[book]->book.set_number(sheet, s.row, s.column, s.number);
+    else if (s.kind == statement_kind::set_text)
+        books_[book]->book.set_text(sheet, s.row, s.column, utf8_from_windows_1252(s.argument.text));
+    return true;
+}
+
+// SaveAs names the file that later saves write; Save needs that name.
+bool runner::save_book(const statement& s, std::string& message)
+{
+    int book = -1;
+    if (!book_of(s.object, book, message))
+        return false;
+    if (s.kind == statement_kind::save_as) {
+        std::string path;
+        if (!text_of(s.argument, path, message) || !books_[book]->book.save(path, message))
+            return false;
+        books_[book]->path = path;
+        return true;
+    }
+    if (books_[book]->path.empty()) {
+        message = "a new workbook has no file name before SaveAs";
+        return false;
+    }
+    return books_[book]->book.save(books_[book]->path, message);
+}
+
+// The last workbook still open becomes the active one.
+bool runner::close_book(const statement& s, std::string& message)
+{
+    int book = -1;
+    if (!book_of(s.object, book, message))
+        return false;
+    books_[book]->open = false;
+    if (active_book_ == book) {
+        active_book_ = -1;
+        for (int i = static_cast<int>(books_.size()) - 1; i >= 0 && active_book_ < 0; --i)
+            if (books_[i]->open)
+                active_book_ = i;
+    }
+    return true;
+}
+
+bool runner::quit_application(const statement& s, std::string& message)
+{
+    if (!application(s.object, message))
+        return false;
+    // Unsaved changes are given up, as when the program is told to quit.
+    application_running_ = false;
+    for (auto& b : books_)
+        b->open = false;
+    active_book_ = -1;
+    return true;
+}
+
 bool runner::execute(const statement& s, std::string& message)
 {
     int book = -1;
     int sheet = -1;
-    std::string text;
     switch (s.kind) {
     case statement_kind::option_explicit:
     case statement_kind::declare:
@@ -179,123 +322,28 @@ bool runner::execute(const statement& s, std::string& message)
         v.text = s.argument.text;
         return assign(s.target, v, message);
     }
-    case statement_kind::create_application: {
-        std::string id = s.argument.text;
-        for (char& c : id)
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (id != "excel.application") {
-            message = "cannot create an object of " + s.argument.text;
-            return false;
-        }
-        application_running_ = true;
-        value v;
-        v.type = value::kind::application;
-        return assign(s.target, v, message);
-    }
+    case statement_kind::create_application:
+        return create_application(s, message);
     case statement_kind::add_workbook:
-    case statement_kind::open_workbook: {
-        if (!application(s.object, message))
-            return false;
-        auto state = std::make_unique<book_state>();
-        if (s.kind == statement_kind::add_workbook) {
-            state->book = workbook::blank();
-        } else {
-            if (!text_of(s.argument, state->path, message) || !state->book.open(state->path, message))
-                return false;
-        }
-        books_.push_back(std::move(state));
-        active_book_ = static_cast<int>(books_.size()) - 1;
-        value v;
-        v.type = value::kind::book;
-        v.book = active_book_;
-        return assign(s.target, v, message);
-    }
-    case statement_kind::active_workbook: {
-        if (!application(s.object, message))
-            return false;
-        if (active_book_ < 0) {
-            message = "there is no active workbook";
-            return false;
-        }
-        value v;
-        v.type = value::kind::book;
-        v.book = active_book_;
-        return assign(s.target, v, message);
-    }
+    case statement_kind::open_workbook:
+        return add_book(s, message);
+    case statement_kind::active_workbook:
+        return assign_active_book(s, message);
     case statement_kind::sheet_by_index:
-    case statement_kind::sheet_by_name: {
-        if (!book_of(s.object, book, message))
-            return false;
-        const workbook& b = books_[book]->book;
-        if (s.kind == statement_kind::sheet_by_index) {
-            sheet = s.index <= b.sheet_count() ? s.index - 1 : -1;
-            text = std::to_string(s.index);
-        } else {
-            text = utf8_from_windows_1252(s.argument.text);
-            sheet = b.find_sheet(text);
-            text = "\"" + text + "\"";
-        }
-        if (sheet < 0) {
-            message = "the workbook has no sheet " + text;
-            return false;
-        }
-        if (!b.is_worksheet(sheet)) {
-            message = "sheet " + text + " is not a worksheet";
-            return false;
-        }
-        value v;
-        v.type = value::kind::sheet;
-        v.book = book;
-        v.sheet = sheet;
-        return assign(s.target, v, message);
-    }
+    case statement_kind::sheet_by_name:
+        return select_sheet(s, message);
     case statement_kind::set_number:
-        if (!sheet_of(s.object, book, sheet, message))
-            return false;
-        books_[book]->book.set_number(sheet, s.row, s.column, s.number);
-        return true;
     case statement_kind::set_text:
-        if (!sheet_of(s.object, book, sheet, message))
-            return false;
-        books_[book]->book.set_text(sheet, s.row, s.column, utf8_from_windows_1252(s.argument.text));
-        return true;
+        return set_cell(s, message);
     case statement_kind::select_cell:
         return sheet_of(s.object, book, sheet, message);
     case statement_kind::save_as:
-        if (!book_of(s.object, book, message) || !text_of(s.argument, text, message))
-            return false;
-        if (!books_[book]->book.save(text, message))
-            return false;
-        books_[book]->path = text;
-        return true;
     case statement_kind::save:
-        if (!book_of(s.object, book, message))
-            return false;
-        if (books_[book]->path.empty()) {
-            message = "a new workbook has no file name before SaveAs";
-            return false;
-        }
-        return books_[book]->book.save(books_[book]->path, message);
+        return save_book(s, message);
     case statement_kind::close:
-        if (!book_of(s.object, book, message))
-            return false;
-        books_[book]->open = false;
-        if (active_book_ == book) {
-            active_book_ = -1;
-            for (int i = static_cast<int>(books_.size()) - 1; i >= 0 && active_book_ < 0; --i)
-                if (books_[i]->open)
-                    active_book_ = i;
-        }
-        return true;
+        return close_book(s, message);
     case statement_kind::quit:
-        if (!application(s.object, message))
-            return false;
-        // Unsaved changes are given up, as when the program is told to quit.
-        application_running_ = false;
-        for (auto& b : books_)
-            b->open = false;
-        active_book_ = -1;
-        return true;
+        return quit_application(s, message);
     case statement_kind::quit_script:
         quit_ = true;
         return true;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/textfile.h"
+#include "protocol/text.h"
 
 namespace tabulix::xlhost {
 
@@ -22,7 +23,6 @@ struct token {
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Splits a line into names, unsigned numbers, string literals and the symbols
 // ( ) , = . -
@@ -36,7 +36,7 @@ bool tokenize(std::string_view line, std::vector<token>& tokens, std::string& er
         } else if (is_letter(c)) {
             std::string name;
             while (i < line.size() && (is_letter(line[i]) || is_digit(line[i]) || line[i] == '_'))
-                name += lower(line[i++]);
+                name += ascii_lower(line[i++]);
             tokens.push_back({token_kind::name, name});
         } else if (is_digit(c)) {
             std::string digits;

@@ -8,20 +8,18 @@
 // them (see save()).
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "xlhost/package.h"
+#include "xlhost/sheet_xml.h"
 
 namespace tabulix::xlhost {
 
 // Windows-1252 text as UTF-8 (the five bytes the code page leaves undefined
 // map to the control characters of the same number).
 std::string utf8_from_windows_1252(std::string_view text);
-
-// "A1" style reference of a cell: column 28, row 3 gives "AB3".
-std::string cell_reference(int row, int column);
 
 class workbook {
 public:
@@ -51,28 +49,20 @@ public:
     bool save(const std::string& path, std::string& error);
 
 private:
-    struct part {
-        std::string name;  // zip entry name, no leading '/'
-        std::string data;
-    };
-    struct cell_value {
-        bool is_text = false;
-        double number = 0.0;
-        std::string text;  // UTF-8
-    };
     struct sheet {
         std::string name;
         std::string part_name;  // zip entry name of the worksheet part
         bool worksheet = false;
-        std::map<std::pair<int, int>, cell_value> pending;  // (row, column) -> value
+        pending_cells pending;
     };
 
-    part* find_part(std::string_view name);
+    zip_entry* find_part(std::string_view name);  // zip entry name, no leading '/'
+    bool read_sheets();
     bool fill_sheet(sheet& s, bool& formula_replaced, std::string& error);
     bool drop_calculation_chain(std::string& error);
     bool request_recalculation(std::string& error);
 
-    std::vector<part> parts_;
+    std::vector<zip_entry> parts_;
     std::vector<sheet> sheets_;
     std::string workbook_part_;  // zip entry name of the workbook part
     bool opened_ = false;        // read from a file (not the blank workbook)

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/registry.h"
+#include "platform/registry_text.h"
 
 namespace tabulix::platform {
 
