@@ -1,5 +1,6 @@
 #include "xlhost/workbook.h"
 
+#include "platform/charset.h"
 #include "platform/textfile.h"
 #include "xlhost/blank_workbook.h"
 #include "xlhost/relationships.h"
@@ -47,26 +48,8 @@ std::u32string folded(std::string_view utf8)
 
 std::string utf8_from_windows_1252(std::string_view text)
 {
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
     std::string out;
-    for (char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        const unsigned cp = (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : b;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    platform::append_windows_1252_as_utf8(out, text);
     return out;
 }
 
