@@ -77,7 +77,7 @@ std::span<const dialog_control> dialog_controls() { return controls; }
 
 command_host current_command_host() {
     command_host host;
-    host.windows = platform::is_windows;
+    host.windows = platform::windows_command_forms;
     host.comspec = platform::environment("COMSPEC");
     if (host.comspec.empty()) host.comspec = "cmd.exe";  // the interpreter to use when COMSPEC is unset
     host.editor = platform::environment("VISUAL");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "frontend/frontend.h"
 #include "platform/local_text.h"
 #include "resource.h"
 #include "view.h"
@@ -103,7 +104,7 @@ void show_main_dialog() {
             if (!command) break;
             std::fflush(stdout);
             if (!run_dialog_command(*command))
-                std::fprintf(stderr, "tabulix: cannot start %s\n", command->command_line.c_str());
+                frontend::fail("tabulix", "cannot start", command->command_line);
             if (command->closes_dialog) return;
             break;
         }

@@ -13,27 +13,36 @@ namespace {
 
 enum class request { none, help, version };
 
-// Arguments are read as the program itself reads them: the tokens of the
-// command line on Windows, the argument vector elsewhere.
-request lone_request() {
-    std::string argument;
-    if (command_line_argument(2, argument) != 1) return request::none;
-    command_line_argument(1, argument);
-    if (argument == "-h" || argument == "--help" || (platform::is_windows && argument == "/?"))
-        return request::help;
-    if (argument == "--version") return request::version;
+bool is_help_option(const std::string& argument)
+{
+    return argument == "-h" || argument == "--help" ||
+           (!platform::native_help_option.empty() && argument == platform::native_help_option);
+}
+
+request lone_request()
+{
+    const std::vector<std::string> given = arguments();
+    if (given.size() != 1) return request::none;
+    if (is_help_option(given[0])) return request::help;
+    if (given[0] == "--version") return request::version;
     return request::none;
 }
 
 // Usage texts are the suite's own texts: in the terminal's character set.
 void put(std::string_view text) { platform::put_own_text(stdout, text); }
 
+void put_failure(std::string_view line)
+{
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 std::string_view suite_version() { return TABULIX_VERSION; }
 
-
-bool answer_help(std::string_view program, std::string_view usage) {
+bool answer_help(std::string_view program, std::string_view usage)
+{
     switch (lone_request()) {
     case request::none:
         return false;
@@ -50,6 +59,44 @@ bool answer_help(std::string_view program, std::string_view usage) {
     }
     std::fflush(stdout);
     return true;
+}
+
+std::vector<std::string> arguments()
+{
+    std::vector<std::string> tokens = process_command_line();
+    if (tokens.empty()) return tokens;
+    tokens.erase(tokens.begin());
+    return tokens;
+}
+
+std::string program_token()
+{
+    const std::vector<std::string> tokens = process_command_line();
+    return tokens.empty() ? std::string() : tokens[0];
+}
+
+void print_usage(std::string_view usage, std::FILE* stream)
+{
+    platform::put_own_text(stream, usage);
+    std::fflush(stream);
+}
+
+int fail(std::string_view program, std::string_view what, std::string_view file, file_form form)
+{
+    const std::string_view quote = form == file_form::quoted ? "\"" : "";
+    std::string line;
+    line.append(program).append(": ").append(what).append(" ");
+    line.append(quote).append(file).append(quote);
+    put_failure(line);
+    return 1;
+}
+
+int fail(std::string_view program, std::string_view text)
+{
+    std::string line;
+    line.append(program).append(": ").append(text);
+    put_failure(line);
+    return 1;
 }
 
 }  // namespace tabulix::frontend

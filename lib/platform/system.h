@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabulix::platform {
@@ -15,6 +16,40 @@ inline constexpr bool is_windows = true;
 inline constexpr char path_separator = '/';
 inline constexpr bool is_windows = false;
 #endif
+
+// The characters that end a folder name in a path: both slashes on Windows,
+// the slash elsewhere.
+inline constexpr std::string_view path_separators = is_windows ? "\\/" : "/";
+
+// Whether a folder text ends so that a file name can follow it directly: with
+// a path separator, or on Windows also with a drive's colon ("C:").
+constexpr bool folder_text_is_closed(std::string_view folder)
+{
+    if (folder.empty()) return false;
+    const char last = folder.back();
+    return path_separators.find(last) != std::string_view::npos || (is_windows && last == ':');
+}
+
+// The folder a path without any folder names, to be followed by the
+// separator: nothing on Windows (the root of the current drive), "."
+// (the current folder) elsewhere.
+inline constexpr const char* folder_of_bare_name = is_windows ? "" : ".";
+
+// The project folder the protocol exporters use when their command line is
+// not one they know.
+inline constexpr const char* default_project_folder = is_windows ? "C:\\lcc\\projects\\" : "./";
+
+// The system's own help option besides "-h" and "--help": "/?" on Windows,
+// none (empty) elsewhere.
+inline constexpr std::string_view native_help_option = is_windows ? "/?" : "";
+
+// Whether names of files and folders are UTF-8 (Linux) rather than in the
+// ANSI code page (Windows).
+inline constexpr bool names_are_utf8 = !is_windows;
+
+// Whether the suite's command lines take their Windows forms (cmd /c, wscript,
+// .exe programs, notepad) rather than the Linux ones (sh -c, the stand-ins).
+inline constexpr bool windows_command_forms = is_windows;
 
 // The line end standard output shows for "\n": CR LF on Windows, LF elsewhere.
 inline constexpr const char* console_line_end = is_windows ? "\r\n" : "\n";

@@ -1,6 +1,5 @@
 #include "protocol/tokens.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/system.h"
@@ -94,42 +93,24 @@ bool split_first_token(std::string& token, std::string& rest, std::string_view t
     return !rest.empty();
 }
 
-int command_line_text_argument(std::string_view command_line, int n, std::string& dest)
+std::vector<std::string> command_line_tokens(std::string_view command_line)
 {
-    dest.clear();
-    if (n < 0)
-        return 0;
+    std::vector<std::string> tokens;
     std::string token;
     std::string rest(command_line);
-    int count = 0;
-    for (int index = 0; index <= n; ++index) {
-        const bool more = split_first_token(token, rest, rest);
-        if (more)
-            ++count;
-        if (!more || index == n)
-            break;
+    bool more = true;
+    while (more) {
+        more = split_first_token(token, rest, rest);
+        tokens.push_back(token);
     }
-    if (count >= n)
-        dest = token;
-    return count;
+    return tokens;
 }
 
-int argument_vector_argument(const std::vector<std::string>& arguments, int n, std::string& dest)
-{
-    dest.clear();
-    if (n < 0 || arguments.empty())
-        return 0;
-    const int after_program = static_cast<int>(arguments.size()) - 1;
-    if (n < static_cast<int>(arguments.size()))
-        dest = arguments[static_cast<std::size_t>(n)];
-    return std::min(after_program, n + 1);
-}
-
-int command_line_argument(int n, std::string& dest)
+std::vector<std::string> process_command_line()
 {
     if (platform::command_line_is_text)
-        return command_line_text_argument(platform::command_line_text(), n, dest);
-    return argument_vector_argument(platform::argument_vector(), n, dest);
+        return command_line_tokens(platform::command_line_text());
+    return platform::argument_vector();
 }
 
 std::string quote_if_blank(std::string_view text)
@@ -190,8 +171,8 @@ int take_leading_number(std::string& text)
 
 std::string command_line_program_folder()
 {
-    std::string program;
-    command_line_argument(0, program);
+    const std::vector<std::string> tokens = process_command_line();
+    const std::string program = tokens.empty() ? std::string() : tokens[0];
     const int separator = last_separator(program);
     if (separator == 0)
         return std::string(".") + platform::path_separator;

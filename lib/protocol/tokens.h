@@ -25,17 +25,14 @@ int find_nonblank(std::string_view text, int start);
 // token. Returns whether the rest is not empty. token and rest may alias text.
 bool split_first_token(std::string& token, std::string& rest, std::string_view text);
 
-// Token n of the process command line (token 0 is the program) into dest, empty
-// when there is no such token. Returns the smaller of the number of arguments
-// after the program and n + 1, so command_line_argument(n + 1, ...) == n tells
-// that exactly n arguments are present.
-int command_line_argument(int n, std::string& dest);
+// The tokens of a command line text by the token rules; token 0 is the
+// program. An empty or all-blank text gives that text as its only token.
+std::vector<std::string> command_line_tokens(std::string_view command_line);
 
-// The same, over a given command line text split by the token rules.
-int command_line_text_argument(std::string_view command_line, int n, std::string& dest);
-
-// The same, over an argument vector whose elements are the tokens.
-int argument_vector_argument(const std::vector<std::string>& arguments, int n, std::string& dest);
+// The process's command line as tokens (token 0 the program): where programs
+// receive one command line text, that text split by the token rules; elsewhere
+// the argument vector as the shell gave it. Empty when there is none.
+std::vector<std::string> process_command_line();
 
 // The text, in double quotes when it holds a blank or a tab.
 std::string quote_if_blank(std::string_view text);

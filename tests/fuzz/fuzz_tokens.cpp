@@ -4,6 +4,7 @@
 // into the text it came from, folder and file name make up the path again,
 // stem and extension make up the name again, a rewritten command starts the
 // program it names.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,13 +30,12 @@ void check_tokens(std::string_view text)
         fuzz::check(rest.size() < before, "a split shortens the rest");
         fuzz::check(rest.empty() || (rest[0] != ' ' && rest[0] != '\t'), "a rest starts with a non-blank");
     }
-    std::string argument;
-    int previous = 0;
-    for (int n = 0; n < 8; ++n) {
-        const int count = command_line_text_argument(text, n, argument);
-        fuzz::check(count >= 0 && count <= n + 1 && count >= previous, "argument counts grow up to n + 1");
-        previous = count;
-    }
+    // The tokens of a text are at most one more than its blanks.
+    const auto tokens = command_line_tokens(text);
+    fuzz::check(!tokens.empty(), "a command line has a program token");
+    fuzz::check(tokens.size() <= static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                                          [](char c) { return c == ' ' || c == '\t' || c == '"'; })) + 1,
+                "every further token follows a blank or a quote");
 
     // A text without double quotes comes back whole from its quoted form.
     if (!text.empty() && text.find('"') == std::string_view::npos) {

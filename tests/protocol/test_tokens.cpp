@@ -88,61 +88,26 @@ TEST(SplitFirstToken, RestMayBeSplitInPlace)
     EXPECT_EQ(tokens, (std::vector<std::string>{"one", "two three", "four"}));
 }
 
-struct argument_case {
-    int n;
-    std::string_view token;
-    int count;
-};
-
-TEST(CommandLineArgument, CountsArgumentsUpToIndexPlusOne)
+TEST(CommandLineTokens, SplitsALineIntoProgramAndArguments)
 {
-    // Arguments a, b and c after the program.
-    const argument_case cases[] = {
-        {0, "prog", 1}, {1, "a", 2}, {2, "b", 3}, {3, "c", 3}, {4, "", 3}, {9, "", 3}, {-1, "", 0},
-    };
-    const std::vector<std::string> vector = {"prog", "a", "b", "c"};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n = " << c.n);
-        std::string text_token = "old", vector_token = "old";
-        EXPECT_EQ(command_line_text_argument("prog a  b\tc ", c.n, text_token), c.count);
-        EXPECT_EQ(text_token, c.token);
-        EXPECT_EQ(argument_vector_argument(vector, c.n, vector_token), c.count);
-        EXPECT_EQ(vector_token, c.token);
-    }
-}
-
-TEST(CommandLineArgument, TellsExactArgumentCounts)
-{
-    // command_line_argument(n + 1) == n means: exactly n arguments.
-    struct {
+    const struct {
         std::string_view line;
-        std::vector<std::string> vector;
-        int arguments;
-    } const cases[] = {
-        {"prog", {"prog"}, 0},
-        {"\"C:\\my tools\\prog.exe\"", {"C:\\my tools\\prog.exe"}, 0},
-        {"prog \"C:\\my data\\x.txt\"", {"prog", "C:\\my data\\x.txt"}, 1},
-        {"prog \"\"", {"prog", ""}, 1},   // an empty argument counts
-        {"prog a 2", {"prog", "a", "2"}, 2},
-        {"prog a 2 x", {"prog", "a", "2", "x"}, 3},
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"prog", {"prog"}},
+        {"prog a  b\tc ", {"prog", "a", "b", "c"}},
+        {"\"C:\\my tools\\prog.exe\"", {"C:\\my tools\\prog.exe"}},
+        {"prog \"C:\\my data\\x.txt\"", {"prog", "C:\\my data\\x.txt"}},
+        {"prog \"\"", {"prog", ""}},  // an empty argument counts
+        {"prog a 2 x", {"prog", "a", "2", "x"}},
+        {"prog \"a b", {"prog", "a b"}},  // an unclosed quote runs to the end
+        {"", {""}},
+        {"   ", {"   "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.line << "'");
-        std::string token;
-        for (int n = 0; n <= 4; ++n) {
-            EXPECT_EQ(command_line_text_argument(c.line, n + 1, token) == n, c.arguments == n) << n;
-            EXPECT_EQ(argument_vector_argument(c.vector, n + 1, token) == n, c.arguments == n) << n;
-        }
-        EXPECT_EQ(command_line_text_argument(c.line, 1, token), std::min(c.arguments, 2));
-        EXPECT_EQ(token, c.arguments > 0 ? c.vector[1] : "");
+        EXPECT_EQ(command_line_tokens(c.line), c.tokens);
     }
-}
-
-TEST(CommandLineArgument, EmptyArgumentVector)
-{
-    std::string token = "old";
-    EXPECT_EQ(argument_vector_argument({}, 0, token), 0);
-    EXPECT_EQ(token, "");
 }
 
 TEST(QuoteIfBlank, QuotesTextsWithABlank)

@@ -135,7 +135,7 @@ TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
     platform::set_environment("VISUAL", visual);
     platform::set_environment("EDITOR", editor);
     platform::set_environment("COMSPEC", comspec);
-    EXPECT_EQ(current_command_host().windows, platform::is_windows);
+    EXPECT_EQ(current_command_host().windows, platform::windows_command_forms);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/exporter.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
-#include "protocol/exporter.h"
 #include "protocol/walk.h"
 
 namespace {
@@ -48,7 +48,7 @@ void append_row(std::string& text, const protocol_row& row, const row_texts& t)
     text += '\n';
 }
 
-int fail(const char* what, const std::string& path) { return exporter_failure("tabcsv", what, path); }
+int fail(const char* what, const std::string& path) { return frontend::fail("tabcsv", what, path); }
 
 int convert(const exporter_arguments& args)
 {
@@ -122,5 +122,5 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabcsv", help_text)) return 0;
-    return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
+    return convert(tabulix::read_exporter_arguments(tabulix::frontend::arguments()));
 }

@@ -7,11 +7,9 @@
 // deletes it, copies the protocol to <number>.txt and the workbook to
 // <number>.xls, and prints the protocol number. Any other argument count
 // prints the usage text and touches no file.
-#include <cstdio>
-
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "protocol/exporter.h"
+#include "frontend/exporter.h"
 #include "protocol/text.h"
 #include "workbook_export.h"
 
@@ -26,9 +24,9 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabxlsadd", usage_text)) return 0;
-    const auto args = tabulix::exporter_command_arguments();
+    const auto args = tabulix::frontend::arguments();
     if (args.size() != 6) {
-        std::fputs(usage_text, stdout);
+        tabulix::frontend::print_usage(usage_text);
         return 0;
     }
     tabulix::workbook_export job;

@@ -8,7 +8,7 @@
 // the protocol number.
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "protocol/exporter.h"
+#include "frontend/exporter.h"
 #include "workbook_export.h"
 
 // The answer to --help.
@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     if (tabulix::frontend::answer_help("tabxlsnew", help_text)) return 0;
     tabulix::workbook_export job;
     job.program = "tabxlsnew";
-    job.arguments = tabulix::read_exporter_arguments(tabulix::exporter_command_arguments());
+    job.arguments = tabulix::read_exporter_arguments(tabulix::frontend::arguments());
     return tabulix::export_to_workbook(job);
 }

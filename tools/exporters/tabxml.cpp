@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/exporter.h"
 #include "frontend/frontend.h"
 #include "platform/local_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
-#include "protocol/exporter.h"
 #include "protocol/row_writers.h"
 #include "protocol/walk.h"
 
@@ -84,7 +84,7 @@ std::string folder_text(std::string_view folder)
     return out;
 }
 
-int fail(const char* what, const std::string& path) { return exporter_failure("tabxml", what, path); }
+int fail(const char* what, const std::string& path) { return frontend::fail("tabxml", what, path); }
 
 int convert(const exporter_arguments& args)
 {
@@ -160,5 +160,5 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabxml", help_text)) return 0;
-    return convert(tabulix::read_exporter_arguments(tabulix::exporter_command_arguments()));
+    return convert(tabulix::read_exporter_arguments(tabulix::frontend::arguments()));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
@@ -15,7 +16,7 @@ namespace {
 
 int fail(const workbook_export& job, const char* what, const std::string& path)
 {
-    return exporter_failure(job.program, what, path);
+    return frontend::fail(job.program, what, path);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "protocol/exporter.h"
+#include "frontend/exporter.h"
 
 namespace tabulix {
 

@@ -2,15 +2,14 @@
 // settings folder + "tallybook.ini": every "row_header" line becomes
 // "row_header\t0". The file is read from the folder, the current folder or the
 // program's folder and always written to the folder, through a temporary file.
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/rewrite.h"
 #include "protocol/settings.h"
-#include "protocol/tokens.h"
 
 // The answer to --help.
 constexpr const char* help_text =
@@ -24,9 +23,10 @@ int main(int argc, char** argv)
     using namespace tabulix;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("headerless", help_text)) return 0;
-    std::string folder;
-    if (command_line_argument(1, folder) != 1)  // exactly one argument
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() != 1)
         return 0;
+    const std::string& folder = arguments[0];
     // A second run on the same folder waits for the first and reads its result.
     platform::rewrite_lock lock;
     lock.acquire(folder + "tallybook.ini");
@@ -42,9 +42,7 @@ int main(int argc, char** argv)
             line = "row_header\t0\n";
     };
     std::string message;
-    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tallybook.ini", switch_off, message)) {
-        std::fprintf(stderr, "headerless: %s\n", message.c_str());
-        return 1;
-    }
+    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tallybook.ini", switch_off, message))
+        return frontend::fail("headerless", message);
     return 0;
 }

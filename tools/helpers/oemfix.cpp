@@ -1,14 +1,13 @@
 // oemfix file: converts a text file in place from the OEM code page 850 to the
 // ANSI code page, through a temporary file beside it.
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/codepage.h"
 #include "protocol/rewrite.h"
-#include "protocol/tokens.h"
 
 // The answer to --help.
 constexpr const char* help_text =
@@ -21,23 +20,20 @@ int main(int argc, char** argv)
     using namespace tabulix;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("oemfix", help_text)) return 0;
-    std::string file;
-    if (command_line_argument(1, file) != 1)  // exactly one argument
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() != 1)
         return 0;
+    const std::string& file = arguments[0];
     // A second run on the same file waits for the first and converts its result.
     platform::rewrite_lock lock;
     lock.acquire(file);
     platform::text_reader input;
     input.set_utf8_lines(false);  // the file keeps its bytes
-    if (!input.open(file)) {
-        std::fprintf(stderr, "oemfix: cannot open %s\n", file.c_str());
-        return 1;
-    }
+    if (!input.open(file))
+        return frontend::fail("oemfix", "cannot open", file);
     std::string message;
     const auto convert = [](std::string& piece) { oem_to_ansi(piece, piece); };
-    if (!rewrite_text_file(input, file, 254, file, convert, message)) {
-        std::fprintf(stderr, "oemfix: %s\n", message.c_str());
-        return 1;
-    }
+    if (!rewrite_text_file(input, file, 254, file, convert, message))
+        return frontend::fail("oemfix", message);
     return 0;
 }

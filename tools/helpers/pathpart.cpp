@@ -3,6 +3,7 @@
 // its extension, 4 the extension, 0 folder, separator and file name.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/system.h"
@@ -53,14 +54,12 @@ int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("pathpart", usage_text)) return 0;
-    std::string path, number;
-    if (command_line_argument(3, number) != 2) {  // exactly two arguments
-        std::fputs(usage_text, stdout);
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() != 2) {
+        frontend::print_usage(usage_text);
         return 0;
     }
-    command_line_argument(1, path);
-    command_line_argument(2, number);
-    std::string part = path_part(path, text_to_int(number));
+    std::string part = path_part(arguments[0], text_to_int(arguments[1]));
     if (platform::console_is_oem)
         ansi_to_oem(part, part);
     std::fputs(part.c_str(), stdout);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,7 @@ namespace {
 
 using namespace tabulix;
 using platform::registry_root;
+constexpr auto quoted = frontend::file_form::quoted;
 
 constexpr const char* settings_key_names[] = {"SOFTWARE\\shbox\\FreePdfXP",
                                               "SOFTWARE\\Wow6432Node\\shbox\\FreePdfXP"};
@@ -47,7 +49,7 @@ struct pdf_job {
 std::string folder_of(const std::string& path) {
     std::string folder;
     path_folder(folder, path);
-    if (!platform::is_windows && path.find(platform::path_separator) == std::string::npos) folder = ".";
+    if (path.find(platform::path_separator) == std::string::npos) folder = platform::folder_of_bare_name;
     return folder + platform::path_separator;
 }
 
@@ -194,17 +196,11 @@ int make_pdf(const std::string& control_path) {
     if (system_ghostscript && job.settings_key.empty()) {
         // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
         // makes the PDF, and a PDF path it cannot write is a failure.
-        if (!job.pdf_path_writable) {
-            std::fprintf(stderr, "pdfmaker: cannot create \"%s\"\n", job.pdf_path.c_str());
-            return 1;
-        }
+        if (!job.pdf_path_writable) return frontend::fail("pdfmaker", "cannot create", job.pdf_path, quoted);
         job.use_ghostscript = true;
     }
 
-    if (!copy_print_job(job)) {
-        std::fprintf(stderr, "pdfmaker: cannot write \"%s\"\n", job.job_copy.c_str());
-        return 1;
-    }
+    if (!copy_print_job(job)) return frontend::fail("pdfmaker", "cannot write", job.job_copy, quoted);
     if (job.use_ghostscript)
         run_ghostscript(job);
     else
@@ -224,8 +220,7 @@ constexpr const char* help_text =
 int main(int argc, char** argv) {
     platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("pdfmaker", help_text)) return 0;
-    std::string control_path;
-    if (command_line_argument(2, control_path) != 1) return 0;  // exactly one argument
-    command_line_argument(1, control_path);
-    return make_pdf(control_path);
+    const std::vector<std::string> arguments = tabulix::frontend::arguments();
+    if (arguments.size() != 1) return 0;
+    return make_pdf(arguments[0]);
 }

@@ -6,12 +6,12 @@
 // a file was chosen, 0 otherwise.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/save_dialog.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
-#include "protocol/tokens.h"
 
 namespace {
 
@@ -51,12 +51,10 @@ constexpr const char* usage_text = "Usage: savepick Pathname Filter (without *.,
 int main(int argc, char** argv) {
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("savepick", usage_text)) return 0;
-    std::string folder, extension, mode;
-    if (command_line_argument(2, extension) < 2) {
-        std::fputs(usage_text, stdout);
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() < 2) {
+        frontend::print_usage(usage_text);
         return 0;
     }
-    command_line_argument(1, folder);
-    command_line_argument(3, mode);
-    return pick(folder, extension, mode == "ascii");
+    return pick(arguments[0], arguments[1], arguments.size() > 2 && arguments[2] == "ascii");
 }

@@ -6,7 +6,6 @@
 // with the program's folder as its first parameter and the caller's arguments
 // behind it; the copy is removed afterwards. Exit code 0 when the script could
 // be copied, 1 when not.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,10 +70,8 @@ int call_script() {
 
     // An older copy must not run in place of a script that cannot be copied.
     platform::remove_file(copy);
-    if (!platform::copy_file_binary(source, copy)) {
-        std::fprintf(stderr, "%s: cannot copy \"%s\" to \"%s\"\n", name.c_str(), source.c_str(), copy.c_str());
-        return 1;
-    }
+    if (!platform::copy_file_binary(source, copy))
+        return frontend::fail(name, "cannot copy \"" + source + "\" to", copy, frontend::file_form::quoted);
     run_copy(call, copy, platform::program_folder());
     platform::remove_file(copy);
     return 0;

@@ -3,12 +3,15 @@
 // Converts a protocol printout, Quartis printout or Quartis semicolon export
 // into the HTML table "tabread.htm" in the input folder and prints the
 // protocol number.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "conversion.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "protocol/tokens.h"
 
 // The answer to --help.
 constexpr const char* help_text =
@@ -24,17 +27,25 @@ int main(int argc, char** argv)
     using namespace tabulix;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("tabread", help_text)) return 0;
+    // Each argument in its place; one not given stays empty.
+    std::vector<std::string> given = frontend::arguments();
+    given.resize(std::max<std::size_t>(given.size(), 5));
     tabread::tabread_arguments arguments;
-    command_line_argument(1, arguments.input_folder);
-    command_line_argument(2, arguments.input_file);
-    command_line_argument(3, arguments.header_lines);
-    command_line_argument(4, arguments.all_rows);
-    command_line_argument(5, arguments.settings_file);
+    arguments.input_folder = given[0];
+    arguments.input_file = given[1];
+    arguments.header_lines = given[2];
+    arguments.all_rows = given[3];
+    arguments.settings_file = given[4];
 
     const tabread::tabread_result result = tabread::convert_protocol(arguments);
     if (!result.number.empty())
         std::printf("%s\n", result.number.c_str());
-    if (!result.error.empty())
-        std::fprintf(stderr, "%s\n", result.error.c_str());
+    if (!result.error.empty()) {
+        // The conversion names the program in its line already.
+        constexpr std::string_view own_name = "tabread: ";
+        std::string_view text = result.error;
+        if (text.starts_with(own_name)) text.remove_prefix(own_name.size());
+        frontend::fail("tabread", text);
+    }
     return result.exit_code;
 }

@@ -209,7 +209,7 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
 
 std::string html_text(std::string_view text, bool file_name)
 {
-    const bool references = file_name && !platform::is_windows && is_utf8(text);
+    const bool references = file_name && platform::names_are_utf8 && is_utf8(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];

@@ -12,7 +12,7 @@ namespace {
 std::string program_name(const std::string& program)
 {
     std::string name = program;
-    const auto slash = name.find_last_of(platform::is_windows ? "\\/" : "/");
+    const auto slash = name.find_last_of(platform::path_separators);
     if (slash != std::string::npos)
         name.erase(0, slash + 1);
     name = ascii_lowered(name);
@@ -46,8 +46,7 @@ options read_options(const std::string& program, const std::vector<std::string>&
             have_folder = true;
         }
     }
-    if (!out.folder.empty() && out.folder.back() != platform::path_separator &&
-        !(platform::is_windows && (out.folder.back() == '/' || out.folder.back() == ':')))
+    if (!out.folder.empty() && !platform::folder_text_is_closed(out.folder))
         out.folder += platform::path_separator;
     return out;
 }

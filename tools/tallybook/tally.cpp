@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "frontend/frontend.h"
 #include "gather.h"
 #include "platform/system.h"
 #include "reports.h"
@@ -14,11 +15,7 @@ namespace tabulix::tallybook {
 
 namespace {
 
-int fail(const char* what, const std::string& path)
-{
-    std::fprintf(stderr, "tallybook: %s %s\n", what, path.c_str());
-    return 1;
-}
+int fail(const char* what, const std::string& path) { return frontend::fail("tallybook", what, path); }
 
 std::string today()
 {
@@ -59,7 +56,8 @@ int run(const options& what)
 {
     switch (what.what) {
     case options::action::wrong:
-        std::fprintf(stderr, "tallybook: unknown argument %s\n%s", what.wrong.c_str(), usage_text());
+        frontend::fail("tallybook", "unknown argument", what.wrong);
+        frontend::print_usage(usage_text(), stderr);
         return 1;
     case options::action::run:
         break;

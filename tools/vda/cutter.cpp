@@ -5,6 +5,7 @@
 // point lines unchanged and closes with a fixed trailer.
 #include <cstdio>
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -16,6 +17,7 @@ namespace tabulix {
 
 namespace {
 
+constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_header_number = 1010;
 constexpr int record_step = 10;
 constexpr const char* trailer[] = {"$$", "S1 = ENDSET", "$$", "QV3EXP = END"};
@@ -66,7 +68,7 @@ bool complete(element_file& file) {
 
 int cut_into_elements(std::string_view program, const std::string& input, const std::string& folder) {
     record_reader reader;
-    if (!reader.open(input)) return report_failure(program, "read", input);
+    if (!reader.open(input)) return frontend::fail(program, "cannot read", input, quoted);
 
     int header_lines = 0;  // lines before the first element
     bool element_read = false;
@@ -75,7 +77,8 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     std::string line;
     while (reader.read(line)) {
         std::string_view text = record_text(line);
-        if (file.open && file.pending == 0 && !complete(file)) return report_failure(program, "write", file.name);
+        if (file.open && file.pending == 0 && !complete(file))
+            return frontend::fail(program, "cannot write", file.name, quoted);
         if (!is_element_header(line)) {
             if (line.find('/') != std::string::npos) saved = text;
             if (!element_read) ++header_lines;
@@ -87,11 +90,11 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
             continue;
         }
         // An element cut short by the next header still gets its trailer.
-        if (file.open && !complete(file)) return report_failure(program, "write", file.name);
+        if (file.open && !complete(file)) return frontend::fail(program, "cannot write", file.name, quoted);
         element_header element = parse_element_header(line);
         element_read = true;
         file.name = element_file_name(folder, input, element.number);
-        if (!file.writer.open(file.name)) return report_failure(program, "create", file.name);
+        if (!file.writer.open(file.name)) return frontend::fail(program, "cannot create", file.name, quoted);
         file.open = true;
         file.pending = element.point_count;
         // The element header takes the number that follows the header part.
@@ -100,7 +103,7 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
         // statement line and a comment.
         if (!copy_header_part(input, header_lines - 2, file)) {
             file.writer.discard();
-            return report_failure(program, "read", input);
+            return frontend::fail(program, "cannot read", input, quoted);
         }
         // Without a saved statement line the record is blank up to its sequence field.
         file.write(saved, s - 2 * record_step);
@@ -111,9 +114,9 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     }
     if (reader.failed()) {
         if (file.open) file.writer.discard();
-        return report_failure(program, "read", input);
+        return frontend::fail(program, "cannot read", input, quoted);
     }
-    if (file.open && !complete(file)) return report_failure(program, "write", file.name);
+    if (file.open && !complete(file)) return frontend::fail(program, "cannot write", file.name, quoted);
     return 0;
 }
 

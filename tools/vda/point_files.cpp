@@ -1,5 +1,6 @@
 // Rewriting the elements of a VDA-FS file as point sets or as single points.
 
+#include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "vda/programs.h"
@@ -9,6 +10,7 @@ namespace tabulix {
 
 namespace {
 
+constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_record_number = 1000;
 constexpr int record_step = 10;
 
@@ -56,15 +58,15 @@ std::string single_point(int element, int index, const vda_point& point) {
 int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
                        const std::string& table, point_output form) {
     record_reader reader;
-    if (!reader.open(input)) return report_failure(program, "read", input);
+    if (!reader.open(input)) return frontend::fail(program, "cannot read", input, quoted);
     platform::text_writer out;
-    if (!out.open(output)) return report_failure(program, "create", output);
+    if (!out.open(output)) return frontend::fail(program, "cannot create", output, quoted);
     platform::text_writer html;
     const bool with_table = !table.empty();
     if (with_table) {
         if (!html.open(table)) {
             out.discard();
-            return report_failure(program, "create", table);
+            return frontend::fail(program, "cannot create", table, quoted);
         }
         html.write(point_table_head());
     }
@@ -115,17 +117,17 @@ int convert_point_file(std::string_view program, const std::string& input, const
     if (read_failed) {
         out.discard();
         if (with_table) html.discard();
-        return report_failure(program, "read", input);
+        return frontend::fail(program, "cannot read", input, quoted);
     }
     if (!out.commit()) {
         if (with_table) html.discard();
-        return report_failure(program, "write", output);
+        return frontend::fail(program, "cannot write", output, quoted);
     }
     if (with_table) {
         html.write(point_table_end());
         if (!html.commit()) {
             platform::remove_file(output);
-            return report_failure(program, "write", table);
+            return frontend::fail(program, "cannot write", table, quoted);
         }
     }
     return 0;

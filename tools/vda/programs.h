@@ -1,7 +1,8 @@
 // The work of the VDA-FS programs, over the records of records.h. Each returns
 // the program's exit code: 0, or 1 when an input could not be read or an
-// output not be written (then one line on standard error names the file, and
-// the outputs of the run are not left half written).
+// output not be written (then one line '<program>: cannot <what> "<file>"' on
+// standard error names the file, and the outputs of the run are not left half
+// written).
 #pragma once
 
 #include <string>
@@ -28,8 +29,5 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
 
 // The usage message box of a VDA-FS program: caption "<program> message".
 void show_usage(std::string_view program, std::string_view usage);
-
-// One line on standard error, '<program>: cannot <what> "<file>"'. Returns 1.
-int report_failure(std::string_view program, std::string_view what, const std::string& file);
 
 }  // namespace tabulix

@@ -1,9 +1,9 @@
 // vdacutter: writes every element of a VDA-FS file into a VDA-FS file of its own.
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "protocol/tokens.h"
 #include "vda/programs.h"
 
 // The usage text, for a wrong argument count and for --help.
@@ -13,11 +13,10 @@ int main(int argc, char** argv) {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("vdacutter", usage_text)) return 0;
-    std::string input, folder;
-    if (command_line_argument(2, folder) < 2) {
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() < 2) {
         show_usage("vdacutter", usage_text);
         return 0;
     }
-    command_line_argument(1, input);
-    return cut_into_elements("vdacutter", input, folder);
+    return cut_into_elements("vdacutter", arguments[0], arguments[1]);
 }

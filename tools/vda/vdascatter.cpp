@@ -1,9 +1,9 @@
 // vdascatter: dissolves the MDI and PSET elements of a VDA-FS file into single points.
 #include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "protocol/tokens.h"
 #include "vda/programs.h"
 
 // The usage text, for a wrong argument count and for --help.
@@ -13,12 +13,11 @@ int main(int argc, char** argv) {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("vdascatter", usage_text)) return 0;
-    std::string input, output, table;
-    if (command_line_argument(2, output) < 2) {
+    const std::vector<std::string> arguments = frontend::arguments();
+    if (arguments.size() < 2) {
         show_usage("vdascatter", usage_text);
         return 0;
     }
-    command_line_argument(1, input);
-    command_line_argument(3, table);
-    return convert_point_file("vdascatter", input, output, table, point_output::single_points);
+    const std::string table = arguments.size() > 2 ? arguments[2] : std::string();
+    return convert_point_file("vdascatter", arguments[0], arguments[1], table, point_output::single_points);
 }

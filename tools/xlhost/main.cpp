@@ -1,6 +1,5 @@
 // xlhost SCRIPT: runs a workbook script of tabxlsnew or tabxlsadd and writes
 // the workbook it saves. Any failure: one line on standard error, exit code 1.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,15 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("xlhost", help_text)) return 0;
-    if (argc != 2) {
-        std::fputs("usage: xlhost SCRIPT\n", stderr);
+    const std::vector<std::string> arguments = tabulix::frontend::arguments();
+    if (arguments.size() != 1) {
+        tabulix::frontend::print_usage("usage: xlhost SCRIPT\n", stderr);
         return 1;
     }
-    const std::string path = argv[1];
+    const std::string& path = arguments[0];
     std::vector<tabulix::xlhost::statement> script;
     std::string error;
-    if (!tabulix::xlhost::read_script(path, script, error)) {
-        std::fprintf(stderr, "xlhost: %s\n", error.c_str());
-        return 1;
-    }
-    if (!tabulix::xlhost::run_script(script, error)) {
-        std::fprintf(stderr, "xlhost: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
+    if (!tabulix::xlhost::read_script(path, script, error)) return tabulix::frontend::fail("xlhost", error);
+    if (!tabulix::xlhost::run_script(script, error)) return tabulix::frontend::fail("xlhost", path + ": " + error);
     return 0;
 }

@@ -1,26 +1,12 @@
-#include "protocol/exporter.h"
+#include "frontend/exporter.h"
 
 #include <cstdio>
 
+#include "frontend/frontend.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
-#include "protocol/tokens.h"
 
 namespace tabulix {
-
-std::vector<std::string> exporter_command_arguments()
-{
-    // Seven are enough to tell every count an exporter knows (at most six)
-    // from a wrong one.
-    std::string token;
-    const int count = command_line_argument(7, token);
-    std::vector<std::string> arguments;
-    for (int n = 1; n <= count; ++n) {
-        command_line_argument(n, token);
-        arguments.push_back(token);
-    }
-    return arguments;
-}
 
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments)
 {
@@ -37,12 +23,6 @@ exporter_arguments read_exporter_arguments(const std::vector<std::string>& argum
     return result;
 }
 
-int exporter_failure(const char* program, const char* what, const std::string& path)
-{
-    std::fprintf(stderr, "%s: %s %s\n", program, what, path.c_str());
-    return 1;
-}
-
 namespace {
 
 int report_numbered_copies(const char* program, const std::string& number, bool protocol_copied,
@@ -50,9 +30,9 @@ int report_numbered_copies(const char* program, const std::string& number, bool 
 {
     std::fputs(number.c_str(), stdout);
     if (!protocol_copied)
-        return exporter_failure(program, "cannot write the copy", protocol_copy);
+        return frontend::fail(program, "cannot write the copy", protocol_copy);
     if (!output_copied)
-        return exporter_failure(program, "cannot write the copy", output_copy);
+        return frontend::fail(program, "cannot write the copy", output_copy);
     return 0;
 }
 
@@ -79,7 +59,7 @@ int commit_with_numbered_copies(const char* program, const exporter_arguments& a
     const std::string output_copy = arguments.folder + number + extension;
     bool output_copied = false;
     if (!output.commit_with_copy(output_copy, output_copied))
-        return exporter_failure(program, write_failure, output_path);
+        return frontend::fail(program, write_failure, output_path);
     const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
     return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
 }

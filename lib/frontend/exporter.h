@@ -1,7 +1,7 @@
-// The command line that the protocol exporters share:
+// The exporters' front end: the command line the protocol exporters share,
 //   <folder> <protocol file> [<header lines> [<write unnumbered rows>]]
-// The folder ends with the path separator; every file path is the folder text
-// joined with a file name.
+// and their last step, the numbered copies. The folder ends with the path
+// separator; every file path is the folder text joined with a file name.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@
 namespace tabulix {
 
 // Folder and protocol file used when the argument count is wrong.
-inline constexpr const char* exporter_default_folder = platform::is_windows ? "C:\\lcc\\projects\\" : "./";
+inline constexpr const char* exporter_default_folder = platform::default_project_folder;
 inline constexpr const char* exporter_default_file = "nummer.txt";
 
 struct exporter_arguments {
@@ -23,24 +23,16 @@ struct exporter_arguments {
     int write_unnumbered_rows = 0;
 };
 
-// The arguments after the program name (at most five of them): on Windows the
-// tokens of the process command line, elsewhere the argument vector.
-std::vector<std::string> exporter_command_arguments();
-
 // Folder and file (2 arguments), then header lines (3), then the flag for
 // unnumbered rows (4), each as an integer value; any other count gives the
 // defaults for all four.
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments);
 
-// An exporter's failure: one line "<program>: <what> <path>" on standard
-// error. Gives the exit code 1.
-int exporter_failure(const char* program, const char* what, const std::string& path);
-
 // The last step of every exporter: the protocol copied to
 // <folder><number>.txt and the output to <folder><number><extension> (an
 // output that is not there, such as a workbook a script did not leave, is no
 // copy to make), the number printed, then a copy that could not be written
-// reported. Gives the exit code.
+// reported (frontend::fail). Gives the exit code.
 int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
                                 const std::string& number, const std::string& output_path,
                                 const char* extension);
