@@ -19,14 +19,91 @@ int fail(const workbook_export& job, const char* what, const std::string& path)
     return frontend::fail(job.program, what, path);
 }
 
+// The script's first statements: the workbook path, the spreadsheet program,
+// the workbook (a new one, or the copy opened) and the sheet to fill.
+std::string script_start(const workbook_export& job, const std::string& workbook_path)
+{
+    std::string text =
+        "Option Explicit\n"
+        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
+        "Dim Outputfile\n";
+    // A double quote in the folder would end the string literal early.
+    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
+    text += "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
+    if (!job.fill_template) {
+        text += "Set objXlWorkbook = objXlApp.Workbooks.add\n";
+        text += "Set objXlSheet = objXlWorkbook.Sheets(1)\n";
+    } else {
+        text += "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n";
+        text += "Set objXlSheet = objXlWorkbook.Sheets(\"" + double_quotes(job.sheet_name) + "\")\n";
+    }
+    text += "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
+    return text;
+}
+
+// The script's last statements: the workbook saved (as a new file or in
+// place) and closed.
+const char* script_end(const workbook_export& job)
+{
+    if (!job.fill_template) {
+        return "objXlSheet.Cells(1, 1).Select\n"
+               "objXlActiveWorkbook.SaveAs(Outputfile)\n"
+               "objXlWorkbook.Close\n"
+               "objXlApp.Quit\n"
+               "WScript.Quit\n";
+    }
+    return "objXlActiveWorkbook.Save\n"
+           "objXlWorkbook.Close\n"
+           "objXlApp.Quit\n"
+           "WScript.Quit\n";
+}
+
+// The walk that fills the sheet. Header lines and rows share the sheet row
+// (`sheet_row`, the last row written): each header line goes to column 1 of
+// the next row, each measurement to the 13 columns of the next.
+walk_settings sheet_walk(const exporter_arguments& args, platform::text_writer& script, int& sheet_row)
+{
+    walk_settings settings;
+    settings.header_lines = args.header_lines;
+    settings.write_unnumbered_rows = args.write_unnumbered_rows;
+    settings.separator = decimal_point;
+    settings.header_line = [&script, &sheet_row](long long, std::string_view line) {
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        ++sheet_row;
+        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + double_quotes(line) + "\"\n");
+    };
+    settings.element_text = [](std::string& element) { element = double_quotes(element); };
+    settings.row = [&script, &sheet_row](const protocol_row& row, const row_texts& texts) {
+        sheet_row = write_vbs_cells(script, row, texts, sheet_row);
+    };
+    return settings;
+}
+
+// The workbook the script works on: none for a new one (saving it must meet
+// no existing file), the template copied otherwise. Gives 0 or the exit code
+// of a failure.
+int prepare_workbook(const workbook_export& job, const std::string& workbook_path)
+{
+    if (!job.fill_template) {
+        platform::remove_file(workbook_path);
+        return 0;
+    }
+    if (platform::copy_file_binary(job.template_path, workbook_path))
+        return 0;
+    platform::text_reader source;
+    if (!source.open(job.template_path))
+        return fail(job, "cannot read the workbook", job.template_path);
+    return fail(job, "cannot create the workbook", workbook_path);
+}
+
 }  // namespace
 
 int export_to_workbook(const workbook_export& job)
 {
     const exporter_arguments& args = job.arguments;
-    const bool new_workbook = !job.fill_template;
     const std::string protocol_path = args.folder + args.protocol_file;
-    const std::string workbook_path = args.folder + (new_workbook ? "qv2xls.xls" : "qv2excel.xls");
+    const std::string workbook_path = args.folder + (job.fill_template ? "qv2excel.xls" : "qv2xls.xls");
     const std::string script_path = args.folder + "qv2xls.vbs";
 
     platform::text_reader protocol;
@@ -39,76 +116,24 @@ int export_to_workbook(const workbook_export& job)
     platform::text_writer script;
     if (!script.open(script_path, platform::write_mode::replace_on_commit))
         return fail(job, "cannot create the script", script_path);
+    if (const int failed = prepare_workbook(job, workbook_path); failed != 0)
+        return failed;
+    script.write(script_start(job, workbook_path));
 
-    if (new_workbook) {
-        // Saving the new workbook must meet no existing file.
-        platform::remove_file(workbook_path);
-    } else if (!platform::copy_file_binary(job.template_path, workbook_path)) {
-        platform::text_reader source;
-        if (!source.open(job.template_path))
-            return fail(job, "cannot read the workbook", job.template_path);
-        return fail(job, "cannot create the workbook", workbook_path);
-    }
-    std::string text =
-        "Option Explicit\n"
-        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
-        "Dim Outputfile\n";
-    // A double quote in the folder would end the string literal early.
-    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
-    text += "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
-    if (new_workbook) {
-        text += "Set objXlWorkbook = objXlApp.Workbooks.add\n";
-        text += "Set objXlSheet = objXlWorkbook.Sheets(1)\n";
-    } else {
-        text += "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n";
-        text += "Set objXlSheet = objXlWorkbook.Sheets(\"" + double_quotes(job.sheet_name) + "\")\n";
-    }
-    text += "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
-    script.write(text);
-
-    // Header lines and rows share the sheet row: each header line goes to
-    // column 1 of the next row, each measurement to the 13 columns of the next.
     int sheet_row = 0;
-    walk_settings settings;
-    settings.header_lines = args.header_lines;
-    settings.write_unnumbered_rows = args.write_unnumbered_rows;
-    settings.separator = decimal_point;
-    settings.header_line = [&](long long, std::string_view line) {
-        if (!line.empty() && line.back() == '\n')
-            line.remove_suffix(1);
-        ++sheet_row;
-        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + double_quotes(line) + "\"\n");
-    };
-    settings.element_text = [](std::string& element) { element = double_quotes(element); };
-    settings.row = [&](const protocol_row& row, const row_texts& texts) {
-        sheet_row = write_vbs_cells(script, row, texts, sheet_row);
-    };
+    walk_protocol(protocol, sheet_walk(args, script, sheet_row));
     // On a failure from here on, the tool's own copy of the template goes too.
     auto undo_copy = [&] {
-        if (!new_workbook)
+        if (job.fill_template)
             platform::remove_file(workbook_path);
     };
-    walk_protocol(protocol, settings);
     if (protocol.failed()) {
         script.discard();
         undo_copy();
         return fail(job, "cannot read the protocol", protocol_path);
     }
     protocol.close();
-    if (new_workbook) {
-        script.write(
-            "objXlSheet.Cells(1, 1).Select\n"
-            "objXlActiveWorkbook.SaveAs(Outputfile)\n"
-            "objXlWorkbook.Close\n"
-            "objXlApp.Quit\n"
-            "WScript.Quit\n");
-    } else {
-        script.write(
-            "objXlActiveWorkbook.Save\n"
-            "objXlWorkbook.Close\n"
-            "objXlApp.Quit\n"
-            "WScript.Quit\n");
-    }
+    script.write(script_end(job));
     if (!script.commit()) {
         undo_copy();
         return fail(job, "cannot write the script", script_path);

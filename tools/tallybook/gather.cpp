@@ -131,15 +131,31 @@ bool list_protocol_files(const std::string& folder, const std::string& pattern, 
     return true;
 }
 
-tally gather_protocols(const std::string& folder, const std::vector<std::string>& names,
-                       const tally_settings& settings, bool alternate)
-{
-    tally result;
-    std::unordered_map<std::uint64_t, std::size_t> index;  // characteristic key -> position
-    std::unordered_multimap<std::uint64_t, std::string> seen;  // hash ^ size -> file name
-    std::vector<pending_row> rows;
-    std::size_t row_count = 0;
+namespace {
 
+// The files read so far by fingerprint: a file with the bytes of an earlier
+// one is a copy of it.
+class seen_files {
+public:
+    // The earlier file with the bytes of `name` (fingerprint `file_key`);
+    // empty when there is none, and `name` is remembered.
+    std::string copy_of(const std::string& folder, const std::string& name, std::uint64_t file_key)
+    {
+        for (auto [it, end] = names_.equal_range(file_key); it != end; ++it)
+            if (same_bytes(folder + it->second, folder + name))
+                return it->second;
+        names_.emplace(file_key, name);
+        return {};
+    }
+
+private:
+    std::unordered_multimap<std::uint64_t, std::string> names_;  // hash ^ size -> file name
+};
+
+// The walk that gathers the measurement rows of one protocol into `rows`
+// (reused from protocol to protocol; `count` of them in use).
+walk_settings gathering_walk(const tally_settings& settings, std::vector<pending_row>& rows, std::size_t& count)
+{
     walk_settings walk;
     walk.header_lines = settings.header_lines;
     walk.write_unnumbered_rows = 0;
@@ -149,10 +165,10 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         if (element.size() > 1)
             element.pop_back();
     };
-    walk.row = [&](const protocol_row& row, const row_texts&) {
-        if (row_count == rows.size())
+    walk.row = [&rows, &count](const protocol_row& row, const row_texts&) {
+        if (count == rows.size())
             rows.emplace_back();
-        pending_row& p = rows[row_count++];
+        pending_row& p = rows[count++];
         p.number = row.number;
         p.measurement = row.measurement;
         p.nominal = row.nominal;
@@ -161,6 +177,68 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         p.value = row.value;
         p.name = row.mass_named;
     };
+    return walk;
+}
+
+// The characteristics of a tally, found by number and measurement.
+class characteristic_table {
+public:
+    explicit characteristic_table(tally& result) : result_(result) {}
+
+    // Adds the value of a row of protocol `protocol_index`, with its limits
+    // (the alternate ones where asked for and given).
+    void add(const pending_row& p, const tally_settings& settings, bool alternate, std::uint32_t protocol_index)
+    {
+        double up_tol = p.up_tol, low_tol = p.low_tol;
+        if (alternate) {
+            const auto alt = settings.alternate.find({p.number, p.measurement});
+            if (alt != settings.alternate.end()) {
+                up_tol = alt->second.upper;
+                low_tol = alt->second.lower;
+            }
+        }
+        characteristic& c = find_or_add(p, up_tol, low_tol);
+        if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) ||
+            !same_decimal(c.low_tol, low_tol))
+            c.limits_differ = true;
+        if (out_of_tolerance(p.value, p.nominal, up_tol, low_tol))
+            ++c.out_of_tol;
+        c.add(p.value, protocol_index);
+    }
+
+private:
+    characteristic& find_or_add(const pending_row& p, double up_tol, double low_tol)
+    {
+        const auto [slot, added] =
+            position_.try_emplace(key_of(p.number, p.measurement), result_.characteristics.size());
+        if (added) {
+            characteristic c;
+            c.number = p.number;
+            c.measurement = p.measurement;
+            c.name = p.name;
+            c.nominal = p.nominal;
+            c.up_tol = up_tol;
+            c.low_tol = low_tol;
+            result_.characteristics.push_back(std::move(c));
+        }
+        return result_.characteristics[slot->second];
+    }
+
+    tally& result_;
+    std::unordered_map<std::uint64_t, std::size_t> position_;  // characteristic key -> position
+};
+
+}  // namespace
+
+tally gather_protocols(const std::string& folder, const std::vector<std::string>& names,
+                       const tally_settings& settings, bool alternate)
+{
+    tally result;
+    characteristic_table table(result);
+    seen_files seen;
+    std::vector<pending_row> rows;
+    std::size_t row_count = 0;
+    const walk_settings walk = gathering_walk(settings, rows, row_count);
 
     for (const std::string& name : names) {
         const std::string path = folder + name;
@@ -170,17 +248,11 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
             result.read_failed = true;
             continue;
         }
-        const std::uint64_t file_key = hash ^ (size * 0x9E3779B97F4A7C15ull);
-        std::string copy_of;
-        for (auto [it, end] = seen.equal_range(file_key); it != end && copy_of.empty(); ++it)
-            if (same_bytes(folder + it->second, path))
-                copy_of = it->second;
+        const std::string copy_of = seen.copy_of(folder, name, hash ^ (size * 0x9E3779B97F4A7C15ull));
         if (!copy_of.empty()) {
             result.skipped.push_back({name, "same content as " + copy_of});
             continue;
         }
-        seen.emplace(file_key, name);
-
         platform::text_reader protocol;
         row_count = 0;
         if (!protocol.open(path) || (walk_protocol(protocol, walk), protocol.failed())) {
@@ -194,36 +266,8 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         }
         const auto protocol_index = static_cast<std::uint32_t>(result.protocols.size());
         result.protocols.push_back(name);
-        for (std::size_t r = 0; r < row_count; ++r) {
-            const pending_row& p = rows[r];
-            double up_tol = p.up_tol, low_tol = p.low_tol;
-            if (alternate) {
-                const auto alt = settings.alternate.find({p.number, p.measurement});
-                if (alt != settings.alternate.end()) {
-                    up_tol = alt->second.upper;
-                    low_tol = alt->second.lower;
-                }
-            }
-            const auto [slot, added] = index.try_emplace(key_of(p.number, p.measurement),
-                                                         result.characteristics.size());
-            if (added) {
-                characteristic c;
-                c.number = p.number;
-                c.measurement = p.measurement;
-                c.name = p.name;
-                c.nominal = p.nominal;
-                c.up_tol = up_tol;
-                c.low_tol = low_tol;
-                result.characteristics.push_back(std::move(c));
-            }
-            characteristic& c = result.characteristics[slot->second];
-            if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) ||
-                !same_decimal(c.low_tol, low_tol))
-                c.limits_differ = true;
-            if (out_of_tolerance(p.value, p.nominal, up_tol, low_tol))
-                ++c.out_of_tol;
-            c.add(p.value, protocol_index);
-        }
+        for (std::size_t r = 0; r < row_count; ++r)
+            table.add(rows[r], settings, alternate, protocol_index);
     }
     return result;
 }

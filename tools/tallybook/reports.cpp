@@ -70,6 +70,95 @@ bool write_csv(const std::string& path, const tally& t, const std::vector<summar
     return file.commit();
 }
 
+namespace {
+
+// The cell statements of a workbook script: "objXlSheet.Cells(ROW, COLUMN).Value = ...".
+class cell_writer {
+public:
+    explicit cell_writer(platform::text_writer& script) : script_(script) {}
+
+    // A cell that takes a number (the text of a decimal).
+    void number(int row, std::size_t column, const std::string& number)
+    {
+        start(row, column);
+        text_.append(number);
+        text_.push_back('\n');
+        script_.write(text_);
+    }
+
+    // A cell that takes a text, as a string literal.
+    void text(int row, std::size_t column, std::string_view value)
+    {
+        start(row, column);
+        text_.push_back('"');
+        text_.append(double_quotes(value));
+        text_.append("\"\n");
+        script_.write(text_);
+    }
+
+private:
+    void start(int row, std::size_t column)
+    {
+        text_.assign("objXlSheet.Cells(");
+        text_.append(std::to_string(row));
+        text_.append(", ");
+        text_.append(std::to_string(column));
+        text_.append(").Value = ");
+    }
+
+    platform::text_writer& script_;
+    std::string text_;
+};
+
+// The statistics rows (after the title row when asked for); gives the last row written.
+int write_statistics_cells(cell_writer& cells, const tally& t, const std::vector<summary>& summaries,
+                           bool row_header)
+{
+    int row = 0;
+    if (row_header) {
+        ++row;
+        for (std::size_t c = 0; c < std::size(statistics_columns); ++c)
+            cells.text(row, c + 1, statistics_columns[c]);
+    }
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        ++row;
+        const auto fields = statistics_row(t.characteristics[i], summaries[i], decimal_point);
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (is_text_column(c))
+                cells.text(row, c + 1, fields[c]);
+            else if (!fields[c].empty())
+                cells.number(row, c + 1, fields[c]);
+        }
+    }
+    return row;
+}
+
+// The values from row `row` on: a title row, then one row per protocol; a
+// characteristic found twice in one protocol shows its first value there.
+void write_value_cells(cell_writer& cells, const tally& t, int row)
+{
+    cells.text(row, 1, "file");
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        cells.text(row, i + 2, std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " + c.name);
+    }
+    for (std::size_t p = 0; p < t.protocols.size(); ++p)
+        cells.text(row + 1 + static_cast<int>(p), 1, t.protocols[p]);
+    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
+        const characteristic& c = t.characteristics[i];
+        std::size_t previous = static_cast<std::size_t>(-1);
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            const std::size_t p = c.protocol_of(k);
+            if (p == previous)
+                continue;
+            previous = p;
+            cells.number(row + 1 + static_cast<int>(p), i + 2, decimal(c.values[k], decimal_point));
+        }
+    }
+}
+
+}  // namespace
+
 bool write_workbook_script(const std::string& script_path, const std::string& workbook_path, const tally& t,
                            const std::vector<summary>& summaries, bool row_header)
 {
@@ -88,65 +177,9 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
         "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
     script.write(text);
 
-    auto cell_start = [&](int row, std::size_t column) {
-        text.assign("objXlSheet.Cells(");
-        text.append(std::to_string(row));
-        text.append(", ");
-        text.append(std::to_string(column));
-        text.append(").Value = ");
-    };
-    auto cell = [&](int row, std::size_t column, const std::string& number) {
-        cell_start(row, column);
-        text.append(number);
-        text.push_back('\n');
-        script.write(text);
-    };
-    auto text_cell = [&](int row, std::size_t column, std::string_view value) {
-        cell_start(row, column);
-        text.push_back('"');
-        text.append(double_quotes(value));
-        text.append("\"\n");
-        script.write(text);
-    };
-
-    int row = 0;
-    if (row_header) {
-        ++row;
-        for (std::size_t c = 0; c < std::size(statistics_columns); ++c)
-            text_cell(row, c + 1, statistics_columns[c]);
-    }
-    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
-        ++row;
-        const auto fields = statistics_row(t.characteristics[i], summaries[i], decimal_point);
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (is_text_column(c))
-                text_cell(row, c + 1, fields[c]);
-            else if (!fields[c].empty())
-                cell(row, c + 1, fields[c]);
-        }
-    }
-
-    // The values: a title row, then one row per protocol; a characteristic
-    // found twice in one protocol shows its first value there.
-    row += 2;
-    text_cell(row, 1, "file");
-    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
-        const characteristic& c = t.characteristics[i];
-        text_cell(row, i + 2, std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " + c.name);
-    }
-    for (std::size_t p = 0; p < t.protocols.size(); ++p)
-        text_cell(row + 1 + static_cast<int>(p), 1, t.protocols[p]);
-    for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
-        const characteristic& c = t.characteristics[i];
-        std::size_t previous = static_cast<std::size_t>(-1);
-        for (std::size_t k = 0; k < c.values.size(); ++k) {
-            const std::size_t p = c.protocol_of(k);
-            if (p == previous)
-                continue;
-            previous = p;
-            cell(row + 1 + static_cast<int>(p), i + 2, decimal(c.values[k], decimal_point));
-        }
-    }
+    cell_writer cells(script);
+    const int last_row = write_statistics_cells(cells, t, summaries, row_header);
+    write_value_cells(cells, t, last_row + 2);
     script.write(
         "objXlSheet.Cells(1, 1).Select\n"
         "objXlActiveWorkbook.SaveAs(Outputfile)\n"
