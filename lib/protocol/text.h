@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace tabulix {
 
 // Character at a 1-based column; '\0' for a column before 1 or beyond the end.
@@ -52,8 +54,8 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // `width` is printed whole.
 std::string zero_padded(int number, int width);
 
-// ASCII letters A-Z as a-z; every other byte is kept.
-inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// ASCII letters A-Z as a-z; every other byte is kept (platform/ascii.h).
+using platform::ascii_lower;
 std::string ascii_lowered(std::string_view text);
 
 // Blank or tab: what separates words on a line.

@@ -1,7 +1,6 @@
 // End-to-end tests of tabxml: the built program on small protocols in a
 // temporary folder, its XML file, copies and standard output compared whole;
 // the documents are also given to a real XML parser (xmllint) where there is one.
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,68 +44,79 @@ const std::string protocol_text = crlf(
     "04'30              0\xB0" "00'00\n"                                                                                   // 12
     "Ende\n");                                                                                                             // 13
 
-// A dataline of the fields given as one text, separated by '|'.
-std::string dataline(std::string_view fields, int count)
+// The pieces of the XML file tabxml writes for protocol_text: the header
+// lines it keeps and the datalines of lines 5, 6 and 12 (numbered by their
+// place among the datalines written).
+const std::string h1 = "      <header_line1>Messprotokoll A &amp; B &lt;1&gt;</header_line1>\n";
+const std::string h2 = "      <header_line2></header_line2>\n";
+const std::string h3 = "      <header_line3>Pr\xFC" "fer: &quot;Ma&#223;&quot; it&apos;s</header_line3>\n";
+const std::string h8 = "      <header_line8>Zwischentext</header_line8>\n";
+const std::string h13 = "      <header_line13>Ende</header_line13>\n";
+const std::string header_end = "    </header>\n";
+const std::string row5_first =
+    "    <dataline>\n"
+    "       <number>5</number>\n"
+    "       <measurement>1</measurement>\n"
+    "       <nominal>25</nominal>\n"
+    "       <value>25.012</value>\n"
+    "       <up_tol>0.05</up_tol>\n"
+    "       <low_tol>-0.05</low_tol>\n"
+    "       <diff>0.012</diff>\n"
+    "       <out_tol>0</out_tol>\n"
+    "       <element1>0</element1>\n"
+    "       <spannweite1>0</spannweite1>\n"
+    "       <element2>0</element2>\n"
+    "       <spannweite2>0</spannweite2>\n"
+    "       <mass_named>Ma&#223; &#157;20</mass_named>\n"
+    "       <count>1</count>\n"
+    "    </dataline>\n";
+const std::string row6_second =
+    "    <dataline>\n"
+    "       <number>5</number>\n"
+    "       <measurement>0</measurement>\n"
+    "       <nominal>0</nominal>\n"
+    "       <value>0.004</value>\n"
+    "       <up_tol>0.01</up_tol>\n"
+    "       <low_tol>0</low_tol>\n"
+    "       <diff>0.004</diff>\n"
+    "       <out_tol>0</out_tol>\n"
+    "       <element1>0</element1>\n"
+    "       <spannweite1>0</spannweite1>\n"
+    "       <element2>0</element2>\n"
+    "       <spannweite2>0</spannweite2>\n"
+    "       <mass_named>Ma&#223; &#157;20</mass_named>\n"
+    "       <count>2</count>\n"
+    "    </dataline>\n";
+const std::string row12_without_count =
+    "    <dataline>\n"
+    "       <number>6</number>\n"
+    "       <measurement>10</measurement>\n"
+    "       <nominal>45</nominal>\n"
+    "       <value>45.075</value>\n"
+    "       <up_tol>0.1666667</up_tol>\n"
+    "       <low_tol>-0.1666667</low_tol>\n"
+    "       <diff>0.075</diff>\n"
+    "       <out_tol>0</out_tol>\n"
+    "       <element1>1</element1>\n"
+    "       <spannweite1>40.5</spannweite1>\n"
+    "       <element2>2</element2>\n"
+    "       <spannweite2>0.0125</spannweite2>\n"
+    "       <mass_named>Fase 45\xB0 au&#223;en</mass_named>\n";
+const std::string row12_second = row12_without_count + "       <count>2</count>\n    </dataline>\n";
+const std::string row12_third = row12_without_count + "       <count>3</count>\n    </dataline>\n";
+
+// A whole XML file of tabxml in `folder`: its start, `body`, its end.
+std::string document(const std::string& folder, const std::string& body, const std::string& number = "0001")
 {
-    // number, measurement, nominal, value, up_tol, low_tol, diff, out_tol,
-    // element1, spannweite1, element2, spannweite2, mass_named
-    static const char* const tags[] = {"number",   "measurement", "nominal",     "value",    "up_tol",
-                                       "low_tol",  "diff",        "out_tol",     "element1", "spannweite1",
-                                       "element2", "spannweite2", "mass_named"};
-    std::string out = "    <dataline>\n";
-    std::size_t start = 0;
-    for (const char* tag : tags) {
-        const std::size_t end = std::min(fields.find('|', start), fields.size());
-        out += std::string("       <") + tag + ">" + std::string(fields.substr(start, end - start)) + "</" + tag + ">\n";
-        start = end + 1;
-    }
-    out += "       <count>" + std::to_string(count) + "</count>\n    </dataline>\n";
-    return out;
+    return crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+                "    <work_path>" + folder + "</work_path>\n"
+                "    <work_file>" + number + ".xml</work_file>\n"
+                "    <header>\n" + body +
+                "  </protokoll>\n</tabxml>\n");
 }
 
-// The XML file tabxml writes for protocol_text in `folder`.
-std::string document(const std::string& folder, int header_lines, bool unnumbered, const std::string& number = "0001")
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
-                      "    <work_path>" + folder + "</work_path>\n"
-                      "    <work_file>" + number + ".xml</work_file>\n"
-                      "    <header>\n";
-    bool open = true;
-    auto close = [&] {
-        if (open)
-            xml += "    </header>\n";
-        open = false;
-    };
-    if (header_lines == 0)
-        close();
-    int count = 0;
-    auto line = [&](int counter, const char* header_text, const char* row_fields, bool row_wanted = true) {
-        if (header_text && counter <= header_lines)
-            xml += "      <header_line" + std::to_string(counter) + ">" + header_text + "</header_line" +
-                   std::to_string(counter) + ">\n";
-        if (row_fields && row_wanted)
-            xml += dataline(row_fields, ++count);
-        if (counter == header_lines)
-            close();
-    };
-    const char* mass = "Ma&#223; &#157;20";
-    line(1, "Messprotokoll A &amp; B &lt;1&gt;", nullptr);
-    line(2, "", nullptr);
-    line(3, "Pr\xFC" "fer: &quot;Ma&#223;&quot; it&apos;s", nullptr);
-    line(4, nullptr, nullptr);
-    line(5, nullptr, (std::string("5|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|") + mass).c_str());
-    line(6, nullptr, (std::string("5|0|0|0.004|0.01|0|0.004|0|0|0|0|0|") + mass).c_str(), unnumbered);
-    line(7, nullptr, nullptr);
-    line(8, "Zwischentext", nullptr);
-    line(9, nullptr, nullptr);
-    line(10, nullptr, nullptr);
-    line(11, nullptr, nullptr);
-    line(12, nullptr, "6|10|45|45.075|0.1666667|-0.1666667|0.075|0|1|40.5|2|0.0125|Fase 45\xB0 au&#223;en");
-    line(13, "Ende", nullptr);
-    close();
-    xml += "  </protokoll>\n</tabxml>\n";
-    return crlf(xml);
-}
+// The file for protocol_text with 21 header lines and no unnumbered rows.
+const std::string default_body = h1 + h2 + h3 + row5_first + h8 + row12_second + h13 + header_end;
 
 // Runs tabxml on `protocol` stored as p.txt in a fresh folder.
 struct conversion {
@@ -142,20 +152,22 @@ TEST(Tabxml, DocumentCopiesAndProtocolNumber)
     struct {
         const char* name;
         std::vector<std::string> arguments;
-        int header_lines;
-        bool unnumbered;
+        std::string body;
     } const cases[] = {
-        {"header lines and flag", {"21", "0"}, 21, false},
-        {"folder and file only: 21 header lines, no unnumbered rows", {}, 21, false},
-        {"no header lines: the header element is empty", {"0", "1"}, 0, true},
-        {"header closed after line 3", {"3"}, 3, false},
-        {"header closed after the dataline of line 5", {"5", "0"}, 5, false},
-        {"header closed after a line of another kind", {"9", "1"}, 9, true},
+        {"header lines and flag", {"21", "0"}, default_body},
+        {"folder and file only: 21 header lines, no unnumbered rows", {}, default_body},
+        {"no header lines: the header element is empty", {"0", "1"},
+         header_end + row5_first + row6_second + row12_third},
+        {"header closed after line 3", {"3"}, h1 + h2 + h3 + header_end + row5_first + row12_second},
+        {"header closed after the dataline of line 5", {"5", "0"},
+         h1 + h2 + h3 + row5_first + header_end + row12_second},
+        {"header closed after a line of another kind", {"9", "1"},
+         h1 + h2 + h3 + row5_first + row6_second + h8 + header_end + row12_third},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         conversion r(protocol_text, c.arguments);
-        const std::string expected = document(r.folder.path(), c.header_lines, c.unnumbered);
+        const std::string expected = document(r.folder.path(), c.body);
         EXPECT_EQ(r.run.exit_code, 0);
         EXPECT_EQ(r.run.err, "");
         EXPECT_EQ(r.run.out, "0001");
@@ -178,7 +190,23 @@ TEST(Tabxml, HeaderClosedOnceAroundTheLastHeaderLine)
     }
     const std::string measurement =
         "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n";
-    const std::string row = dataline("0|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|", 1);
+    const std::string row =
+        "    <dataline>\n"
+        "       <number>0</number>\n"
+        "       <measurement>1</measurement>\n"
+        "       <nominal>25</nominal>\n"
+        "       <value>25.012</value>\n"
+        "       <up_tol>0.05</up_tol>\n"
+        "       <low_tol>-0.05</low_tol>\n"
+        "       <diff>0.012</diff>\n"
+        "       <out_tol>0</out_tol>\n"
+        "       <element1>0</element1>\n"
+        "       <spannweite1>0</spannweite1>\n"
+        "       <element2>0</element2>\n"
+        "       <spannweite2>0</spannweite2>\n"
+        "       <mass_named></mass_named>\n"
+        "       <count>1</count>\n"
+        "    </dataline>\n";
 
     // A measurement line at line 21: its dataline, then the header's end.
     conversion at_21(crlf(lines + measurement + "Nachtext\n"), {"21", "0"});
@@ -264,7 +292,7 @@ TEST(Tabxml, OtherArgumentCountsUseTheDefaultFolderAndFile)
     } else {
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(run.out, "0001");
-        EXPECT_EQ(read_file(working / "tabxml.xml"), document("./", 21, false));
+        EXPECT_EQ(read_file(working / "tabxml.xml"), document("./", default_body));
     }
 }
 
