@@ -1,13 +1,13 @@
-#include "commands.h"
+#include "tabulix/commands.h"
 
 #include <array>
 #include <vector>
 
 #include "platform/system.h"
 #include "protocol/tokens.h"
-#include "resource.h"
+#include "tabulix/resource.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 
 namespace {
 
@@ -133,4 +133,4 @@ bool run_dialog_command(const dialog_command& command) {
     return platform::run_and_wait(request) != -1;
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace tabulix {
+namespace tabulix::gui {
 
 // What the two check boxes of the dialog have chosen.
 struct dialog_choices {
@@ -63,4 +63,4 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
 // could not be started; the caller decides whether to say so.
 bool run_dialog_command(const dialog_command& command);
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

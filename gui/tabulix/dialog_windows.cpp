@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands.h"
-#include "resource.h"
-#include "view.h"
+#include "tabulix/commands.h"
+#include "tabulix/resource.h"
+#include "tabulix/view.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 
 namespace {
 
@@ -143,4 +143,4 @@ void show_main_dialog() {
                     reinterpret_cast<LPARAM>(&state));
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

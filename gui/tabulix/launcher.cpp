@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "tabulix/launcher.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "protocol/text.h"
 #include "protocol/tokens.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool run_launcher(std::string argument_text) {
     return true;
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

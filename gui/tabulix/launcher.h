@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tabulix {
+namespace tabulix::gui {
 
 // The name of a numbered file without its extension: the number with at least
 // four digits, zeros in front (5 -> "0005", 12345 -> "12345").
@@ -54,4 +54,4 @@ std::string launcher_argument_text();
 // the dialog shows instead.
 bool run_launcher(std::string argument_text);
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

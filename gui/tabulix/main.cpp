@@ -2,9 +2,9 @@
 // first makes one of its file arguments name a numbered file); without one,
 // shows the main dialog.
 #include "frontend/frontend.h"
-#include "launcher.h"
+#include "tabulix/launcher.h"
 #include "platform/system.h"
-#include "view.h"
+#include "tabulix/view.h"
 
 // The answer to --help.
 constexpr const char* help_text =
@@ -16,6 +16,6 @@ constexpr const char* help_text =
 int main(int argc, char** argv) {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabulix", help_text)) return 0;
-    if (!tabulix::run_launcher(tabulix::launcher_argument_text())) tabulix::show_main_dialog();
+    if (!tabulix::gui::run_launcher(tabulix::gui::launcher_argument_text())) tabulix::gui::show_main_dialog();
     return 0;
 }

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
+#include "tabulix/commands.h"
 #include "frontend/frontend.h"
 #include "platform/local_text.h"
-#include "resource.h"
-#include "view.h"
+#include "tabulix/resource.h"
+#include "tabulix/view.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 
 namespace {
 
@@ -111,4 +111,4 @@ void show_main_dialog() {
     }
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::gui

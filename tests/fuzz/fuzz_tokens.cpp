@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "launcher.h"
+#include "tabulix/launcher.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
 #include "protocol/tokens.h"
@@ -19,6 +19,7 @@
 namespace {
 
 using namespace tabulix;
+using namespace tabulix::gui;
 
 void check_tokens(std::string_view text)
 {

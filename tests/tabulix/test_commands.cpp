@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "commands.h"
+#include "tabulix/commands.h"
 #include "platform/system.h"
-#include "resource.h"
+#include "tabulix/resource.h"
 #include "support/testsupport.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 namespace {
 
 const command_host windows_host{true, "C:\\WINDOWS\\system32\\cmd.exe", "notepad", ""};
@@ -139,4 +139,4 @@ TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
 }
 
 }  // namespace
-}  // namespace tabulix
+}  // namespace tabulix::gui

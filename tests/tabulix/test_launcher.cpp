@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher.h"
+#include "tabulix/launcher.h"
 #include "platform/system.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 namespace {
 
 // Paths in the cases are written with backslashes; they stand for the
@@ -103,4 +103,4 @@ TEST(PlanLaunch, ProgramAloneGoesToTheCommandInterpreterAndNothingShowsTheDialog
 }
 
 }  // namespace
-}  // namespace tabulix
+}  // namespace tabulix::gui

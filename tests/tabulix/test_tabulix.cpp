@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "support/testsupport.h"
 
-namespace tabulix {
+namespace tabulix::gui {
 namespace {
 
 using test::read_file;
@@ -195,4 +195,4 @@ TEST(WindowsDialog, ShowsWithoutACommandAndClosesWhenAsked)
 }
 
 }  // namespace
-}  // namespace tabulix
+}  // namespace tabulix::gui

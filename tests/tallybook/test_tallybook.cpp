@@ -9,13 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "commands.h"
+#include "tabulix/commands.h"
 #include "platform/system.h"
-#include "resource.h"
+#include "tabulix/resource.h"
 #include "support/testsupport.h"
 #include "xlhost/workbook_reader.h"
 
 namespace tabulix {
+using namespace tabulix::gui;
+
 namespace {
 
 using test::crlf;

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "gather.h"
+#include "tallybook/gather.h"
 #include "protocol/number_text.h"
-#include "statistics.h"
-#include "tally_settings.h"
+#include "tallybook/statistics.h"
+#include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/testsupport.h"
 #include "vda/records.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 namespace {
 
 using test::temp_folder;
@@ -196,4 +196,4 @@ TEST(RecordReader, LinesWithoutLineEndsInPiecesOf254) {
 }
 
 }  // namespace
-}  // namespace tabulix
+}  // namespace tabulix::vda

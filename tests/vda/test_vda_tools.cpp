@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "support/testsupport.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 namespace {
 
 using test::console;
@@ -394,4 +394,4 @@ TEST(Example, OutputsMatchTheExpectedFiles) {
 }
 
 }  // namespace
-}  // namespace tabulix
+}  // namespace tabulix::vda

@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "frontend/exporter.h"
 #include "protocol/text.h"
-#include "workbook_export.h"
+#include "exporters/workbook_export.h"
 
 // The usage text, for a wrong argument count and for --help.
 constexpr const char* usage_text =
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         tabulix::frontend::print_usage(usage_text);
         return 0;
     }
-    tabulix::workbook_export job;
+    tabulix::exporters::workbook_export job;
     job.program = "tabxlsadd";
     job.fill_template = true;
     job.template_path = args[0];
@@ -38,5 +38,5 @@ int main(int argc, char** argv)
     job.arguments.protocol_file = args[3];
     job.arguments.header_lines = tabulix::text_to_int(args[4]);
     job.arguments.write_unnumbered_rows = tabulix::text_to_int(args[5]);
-    return tabulix::export_to_workbook(job);
+    return tabulix::exporters::export_to_workbook(job);
 }

@@ -9,7 +9,7 @@
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "frontend/exporter.h"
-#include "workbook_export.h"
+#include "exporters/workbook_export.h"
 
 // The answer to --help.
 constexpr const char* help_text =
@@ -23,8 +23,8 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabxlsnew", help_text)) return 0;
-    tabulix::workbook_export job;
+    tabulix::exporters::workbook_export job;
     job.program = "tabxlsnew";
     job.arguments = tabulix::read_exporter_arguments(tabulix::frontend::arguments());
-    return tabulix::export_to_workbook(job);
+    return tabulix::exporters::export_to_workbook(job);
 }

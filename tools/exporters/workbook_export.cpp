@@ -1,4 +1,4 @@
-#include "workbook_export.h"
+#include "exporters/workbook_export.h"
 
 #include <cstdio>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "protocol/row_writers.h"
 #include "protocol/walk.h"
 
-namespace tabulix {
+namespace tabulix::exporters {
 
 namespace {
 
@@ -152,4 +152,4 @@ int export_to_workbook(const workbook_export& job)
     return finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::exporters

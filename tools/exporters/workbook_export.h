@@ -6,7 +6,7 @@
 
 #include "frontend/exporter.h"
 
-namespace tabulix {
+namespace tabulix::exporters {
 
 struct workbook_export {
     const char* program = "";      // name for messages
@@ -26,4 +26,4 @@ struct workbook_export {
 // host fails or leaves no workbook (then no copies are made).
 int export_to_workbook(const workbook_export& job);
 
-}  // namespace tabulix
+}  // namespace tabulix::exporters

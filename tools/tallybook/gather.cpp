@@ -1,4 +1,4 @@
-#include "gather.h"
+#include "tallybook/gather.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tally_settings.h"
+#include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {
 

@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/number_text.h"
-#include "reports.h"
+#include "tallybook/reports.h"
 
 namespace tabulix::tallybook {
 

@@ -5,7 +5,7 @@
 // tallybook_values.htm.
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "tally.h"
+#include "tallybook/tally.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "tallybook/options.h"
 
 #include "platform/system.h"
 #include "protocol/text.h"

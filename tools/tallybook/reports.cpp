@@ -1,4 +1,4 @@
-#include "reports.h"
+#include "tallybook/reports.h"
 
 #include "platform/textfile.h"
 #include "protocol/encoders.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gather.h"
-#include "statistics.h"
+#include "tallybook/gather.h"
+#include "tallybook/statistics.h"
 
 namespace tabulix::tallybook {
 

@@ -1,4 +1,4 @@
-#include "statistics.h"
+#include "tallybook/statistics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "tally.h"
+#include "tallybook/tally.h"
 
 #include <cstdio>
 #include <ctime>
 
 #include "frontend/frontend.h"
-#include "gather.h"
+#include "tallybook/gather.h"
 #include "platform/system.h"
-#include "reports.h"
-#include "statistics.h"
-#include "tally_settings.h"
+#include "tallybook/reports.h"
+#include "tallybook/statistics.h"
+#include "tallybook/tally_settings.h"
 
 
 namespace tabulix::tallybook {

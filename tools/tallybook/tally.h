@@ -2,7 +2,7 @@
 // statistics and the outputs.
 #pragma once
 
-#include "options.h"
+#include "tallybook/options.h"
 
 namespace tabulix::tallybook {
 

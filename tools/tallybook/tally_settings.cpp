@@ -1,4 +1,4 @@
-#include "tally_settings.h"
+#include "tallybook/tally_settings.h"
 
 #include <cstdlib>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "vda/programs.h"
 #include "vda/records.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 
 namespace {
 
@@ -120,4 +120,4 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     return 0;
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::vda

@@ -6,7 +6,7 @@
 #include "vda/programs.h"
 #include "vda/records.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 
 namespace {
 
@@ -133,4 +133,4 @@ int convert_point_file(std::string_view program, const std::string& input, const
     return 0;
 }
 
-}  // namespace tabulix
+}  // namespace tabulix::vda

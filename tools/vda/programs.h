@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tabulix {
+namespace tabulix::vda {
 
 // What becomes of the points of the MDI and PSET elements.
 enum class point_output {
@@ -30,4 +30,4 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
 // The usage message box of a VDA-FS program: caption "<program> message".
 void show_usage(std::string_view program, std::string_view usage);
 
-}  // namespace tabulix
+}  // namespace tabulix::vda

@@ -6,7 +6,7 @@
 #include "protocol/number_text.h"
 #include "protocol/text.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::string point_table_row(int element, int point, const vda_point& p, bool wit
 
 std::string point_table_end() { return "</table>\n"; }
 
-}  // namespace tabulix
+}  // namespace tabulix::vda

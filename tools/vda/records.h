@@ -12,7 +12,7 @@
 
 #include "platform/textfile.h"
 
-namespace tabulix {
+namespace tabulix::vda {
 
 // Columns of statement text in front of the sequence field.
 inline constexpr std::size_t record_text_columns = 72;
@@ -102,4 +102,4 @@ std::string point_table_head();
 std::string point_table_row(int element, int point, const vda_point& p, bool with_vector);
 std::string point_table_end();
 
-}  // namespace tabulix
+}  // namespace tabulix::vda

@@ -11,6 +11,7 @@ constexpr const char* usage_text = "Usage: vdacutter.exe inputfile.vda outputpat
 
 int main(int argc, char** argv) {
     using namespace tabulix;
+    using namespace tabulix::vda;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("vdacutter", usage_text)) return 0;
     const std::vector<std::string> arguments = frontend::arguments();

@@ -11,6 +11,7 @@ constexpr const char* usage_text = "Usage: vdagroup.exe inputfile.vda outputfile
 
 int main(int argc, char** argv) {
     using namespace tabulix;
+    using namespace tabulix::vda;
     platform::set_arguments(argc, argv);
     if (frontend::answer_help("vdagroup", usage_text)) return 0;
     const std::vector<std::string> arguments = frontend::arguments();
