@@ -50,7 +50,7 @@ public:
 private:
     int next_byte();   // -1 at the end of the input
     int peek_byte();
-    bool convert_utf8_line();
+    bool read_whole_line(std::string& line, std::size_t max_chars);
     bool serve_converted(std::string& line, std::size_t max_chars);
 
     std::FILE* file_ = nullptr;
