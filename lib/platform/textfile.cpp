@@ -260,11 +260,6 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     return file_ != nullptr;
 }
 
-namespace {
-// Converted text is passed to the file in blocks of about this size.
-constexpr std::size_t pending_block = 1 << 16;
-}  // namespace
-
 void text_writer::flush_pending() {
     if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
         failed_ = true;

@@ -45,7 +45,7 @@ void append_row(std::string& text, const protocol_row& row, const row_texts& t)
     text += t.spannweite2;
     text += ';';
     text += row.mass_named;
-    text += '\n';
+    text += "\r\n";
 }
 
 int fail(const char* what, const std::string& path) { return exporter_failure("tabcsv", what, path); }
@@ -65,9 +65,6 @@ int convert(const exporter_arguments& args)
     if (!table.open(table_path, platform::write_mode::replace_on_commit))
         return fail("cannot create the table", table_path);
 
-    // Header lines and rows gather here and go to the file in blocks.
-    std::string text;
-    constexpr std::size_t block = 1 << 16;
     walk_settings settings;
     settings.header_lines = args.header_lines;
     settings.write_unnumbered_rows = args.write_unnumbered_rows;
@@ -78,27 +75,22 @@ int convert(const exporter_arguments& args)
     settings.header_line = [&](long long, std::string_view line) {
         if (line.size() > 1 && line.back() == '\n')
             line.remove_suffix(1);
-        text += line;
-        text += '\n';
-        if (text.size() >= block) {
-            table.write(text);
-            text.clear();
-        }
+        table.write(line);
+        table.put('\n');
     };
     // The element text loses its last character ('Abcd 1' gives 'Abcd ').
     settings.element_text = [](std::string& element) {
         if (element.size() > 1)
             element.pop_back();
     };
+    // Rows go straight into the table's block, with their CR LF (the element
+    // text holds no line end: a piece's only LF is its last character, which
+    // element_text drops).
     settings.row = [&](const protocol_row& row, const row_texts& texts) {
-        append_row(text, row, texts);
-        if (text.size() >= block) {
-            table.write(text);
-            text.clear();
-        }
+        append_row(table.block(), row, texts);
+        table.block_appended();
     };
     walk_protocol(protocol, settings);
-    table.write(text);
     if (protocol.failed()) {
         table.discard();
         return fail("cannot read the protocol", protocol_path);
