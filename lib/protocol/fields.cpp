@@ -82,6 +82,11 @@ double field_value(std::string_view line, int a, int b)
     return field_value_in_form(line, a, b, angle_line_form(line));
 }
 
+double decimal_field_value(std::string_view line, int a, int b)
+{
+    return field_value_in_form(line, a, b, 0);
+}
+
 double parse_angle(std::string_view token, int seconds_decimals)
 {
     // The token ends in the degree sign, two minute digits, the apostrophe and

@@ -75,7 +75,8 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
 {
     const std::string_view tokens[] = {
         "10.000", "-0.000", "+2.5", ".5", "5.", "-.25", "0.1234567", "123456789012345",
-        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
+        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits
+        "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
         "0.3000000000004", "9007199254740993",
     };
     for (std::string_view token : tokens) {
@@ -86,6 +87,8 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
         const double expected = text_to_double(spaced);
         const double got = field_value(line, 28, 43);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << got;
+        const double decimal = decimal_field_value(line, 28, 43);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(decimal), std::bit_cast<std::uint64_t>(expected)) << decimal;
     }
 }
 
