@@ -78,6 +78,9 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
         "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits
         "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
         "0.3000000000004", "9007199254740993",
+        // 17 characters: the token's first character stands in column 27.
+        "-123456789.012345", "1234567890.123456", ".12345678901234", "+1.5", "-+5", "5-",
+        "1.", "..5", "0000000000000001", "-0.000",
     };
     for (std::string_view token : tokens) {
         SCOPED_TRACE(testing::Message() << "'" << token << "'");
