@@ -251,12 +251,10 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     // The temporary file is always a new file of our own under a name no other
     // run uses; a link planted anywhere is never written through.
     file_ = mode == write_mode::direct ? std::fopen(path.c_str(), "wb") : create_temporary_file(path, temp_path_);
-    if (file_) {
-        // A large buffer of our own: few system calls for large outputs.
-        constexpr std::size_t buffer_size = 1 << 16;
-        if (!stream_buffer_) stream_buffer_.reset(new char[buffer_size]);
-        std::setvbuf(file_, stream_buffer_.get(), _IOFBF, buffer_size);
-    }
+    // The writer gathers its text in blocks of its own (pending_): the file
+    // needs no buffer of its own, and each block goes to the system at once
+    // instead of being copied into one first.
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
 

@@ -121,7 +121,6 @@ private:
     void flush_pending();
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> stream_buffer_;  // outlives file_
     std::string pending_;  // text with its line ends converted, not yet passed to file_
     std::string path_;
     std::string temp_path_;
