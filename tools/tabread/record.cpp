@@ -158,6 +158,21 @@ void append_name_once(std::string& out, const std::string& text, table_output::e
     out += "</td>";
 }
 
+// A cell of at least this many bytes (a tolerance text, an element text, a
+// found line) mostly repeats the one of the row before: its encoding is kept
+// per column and made again only when its text changed.
+constexpr std::size_t long_cell = 24;
+
+void append_cell_once(std::string& out, std::string_view text, table_output::encoded_text& cell)
+{
+    if (cell.source != text) {
+        cell.source.assign(text);
+        cell.html.clear();
+        append_cell(cell.html, text);
+    }
+    out += cell.html;
+}
+
 // Columns 1 to the column count.
 std::span<const column_slot> used_columns(const tabread_settings& settings)
 {
@@ -213,13 +228,20 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
     form_snbulle(out.snbulle, out.record, settings.sn_bulle_art, quartis_row);
     first_digit_run(out.input2sn, out.inputfile);
     out.html += "<tr>";
+    std::size_t index = 0;
     for (const column_slot& slot : used_columns(settings)) {
-        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile))
+        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile)) {
             append_name_once(out.html, out.inputfile, out.inputfile_cell);
-        else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring))
+        } else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring)) {
             append_name_once(out.html, out.pathstring, out.pathstring_cell);
-        else
-            append_cell(out.html, column_text(out, settings, slot));
+        } else {
+            const std::string_view text = column_text(out, settings, slot);
+            if (text.size() >= long_cell)
+                append_cell_once(out.html, text, out.long_cells[index]);
+            else
+                append_cell(out.html, text);
+        }
+        ++index;
     }
     out.html += "</tr>\n";
 }
