@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -67,10 +68,72 @@ int text_reader::next_byte() {
     return c;
 }
 
-// At the start of a line: when the whole line is valid UTF-8 with a
-// multi-byte sequence, converts it into converted_ (its line end by the text
-// rules) and moves past it; false (nothing read) for any other line.
-bool text_reader::convert_utf8_line() {
+namespace {
+
+// What one pass over a line's bytes found: a byte of 0x80 or above, a byte
+// below 0x20 (CR, Ctrl-Z or another control character).
+struct line_bytes {
+    bool high = false;
+    bool control = false;
+};
+
+// Sixteen bytes at a time (a vector register where the processor has one).
+using byte_block = unsigned char __attribute__((vector_size(16)));
+
+byte_block load_block(const unsigned char* bytes) {
+    byte_block block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+bool any_top_bit(byte_block block) {
+    std::uint64_t words[2];
+    std::memcpy(words, &block, sizeof words);
+    return ((words[0] | words[1]) & 0x8080808080808080ull) != 0;
+}
+
+line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count) {
+    if (count < sizeof(byte_block)) {
+        line_bytes found;
+        for (std::size_t i = 0; i < count; ++i) {
+            found.high |= bytes[i] >= 0x80;
+            found.control |= bytes[i] < 0x20;
+        }
+        return found;
+    }
+    byte_block high{};
+    byte_block control{};
+    const auto take = [&](const unsigned char* at) {
+        const byte_block block = load_block(at);
+        high |= block;
+        control |= reinterpret_cast<byte_block>(block < 0x20);
+    };
+    std::size_t i = 0;
+    for (; i + sizeof(byte_block) <= count; i += sizeof(byte_block)) take(bytes + i);
+    if (i < count) take(bytes + count - sizeof(byte_block));  // the last 16 bytes, overlapping
+    return {any_top_bit(high), any_top_bit(control)};
+}
+
+// Whether a line with a byte of 0x80 or above may be UTF-8: its first such
+// byte must begin a multi-byte sequence and be followed by a continuation
+// byte. A Windows-1252 line (a degree sign, an umlaut) mostly fails here.
+bool may_be_utf8(const unsigned char* bytes, std::size_t count) {
+    std::size_t i = 0;
+    while (i + sizeof(byte_block) <= count && !any_top_bit(load_block(bytes + i))) i += sizeof(byte_block);
+    while (i < count && bytes[i] < 0x80) ++i;
+    if (i + 1 >= count) return false;
+    return bytes[i] >= 0xC2 && bytes[i] <= 0xF4 && (bytes[i + 1] & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+// At the start of a line: brings the whole line into the buffer (unless it is
+// longer than the buffer) and, in one pass over its bytes, either hands it out
+// whole (a line with an LF, no control character but a CR before the LF, that
+// fits into max_chars) or, when it is valid UTF-8 with a multi-byte sequence,
+// converts it into converted_ (its line end by the text rules) and serves its
+// first piece. False (nothing read) for any other line: the piece loop reads it.
+bool text_reader::read_whole_line(std::string& line, std::size_t max_chars) {
     if (peek_byte() < 0) return false;
     const void* lf;
     for (;;) {
@@ -90,27 +153,40 @@ bool text_reader::convert_utf8_line() {
     }
     const unsigned char* start = buffer_ + pos_;
     std::size_t length = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - start) : len_ - pos_;
-    // The fast path: a line without a byte of 0x80 or above is read as it is.
-    if (!has_high_byte(start, length)) return false;
-    bool ends_input = false;
-    if (const void* z = std::memchr(start, ctrl_z, length)) {
-        length = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - start);
-        lf = nullptr;
-        ends_input = true;
+    // The text before the line end (CR LF or LF).
+    const std::size_t body = lf && length > 0 && start[length - 1] == '\r' ? length - 1 : length;
+    const line_bytes found = scan_line_bytes(start, body);
+    if (found.high && utf8_lines_ && may_be_utf8(start, length)) {
+        bool ends_input = false;
+        std::size_t text_length = length;
+        const void* line_end = lf;
+        if (const void* z = std::memchr(start, ctrl_z, length)) {
+            text_length = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - start);
+            line_end = nullptr;
+            ends_input = true;
+        }
+        if (utf8_line_to_windows_1252(std::string_view(reinterpret_cast<const char*>(start), text_length),
+                                      converted_)) {
+            if (line_end) {
+                if (!converted_.empty() && converted_.back() == '\r') converted_.pop_back();
+                converted_.push_back('\n');
+                pos_ += text_length + 1;
+            } else if (ends_input) {
+                at_end_ = true;
+                pos_ = len_ = 0;
+            } else {
+                pos_ += text_length;
+            }
+            converted_pos_ = 0;
+            serve_converted(line, max_chars);
+            return true;
+        }
     }
-    if (!utf8_line_to_windows_1252(std::string_view(reinterpret_cast<const char*>(start), length), converted_))
-        return false;
-    if (lf) {
-        if (!converted_.empty() && converted_.back() == '\r') converted_.pop_back();
-        converted_.push_back('\n');
-        pos_ += length + 1;
-    } else if (ends_input) {
-        at_end_ = true;
-        pos_ = len_ = 0;
-    } else {
-        pos_ += length;
-    }
-    converted_pos_ = 0;
+    if (found.control || !lf || body >= max_chars) return false;  // the piece holds the LF too
+    line.assign(reinterpret_cast<const char*>(start), body);
+    line.push_back('\n');
+    pos_ += length + 1;
+    in_line_ = false;
     return true;
 }
 
@@ -130,7 +206,7 @@ bool text_reader::read_line(std::string& line, std::size_t max_chars) {
     line.clear();
     if (!file_ || max_chars == 0) return false;
     if (converted_pos_ < converted_.size()) return serve_converted(line, max_chars);
-    if (utf8_lines_ && !in_line_ && convert_utf8_line()) return serve_converted(line, max_chars);
+    if (!in_line_ && read_whole_line(line, max_chars)) return !line.empty();
     while (line.size() < max_chars) {
         if (peek_byte() < 0) break;
         // Take the plain bytes up to the next line end, CR or Ctrl-Z in one piece.
@@ -175,19 +251,12 @@ bool text_writer::open(const std::string& path, write_mode mode) {
     // The temporary file is always a new file of our own under a name no other
     // run uses; a link planted anywhere is never written through.
     file_ = mode == write_mode::direct ? std::fopen(path.c_str(), "wb") : create_temporary_file(path, temp_path_);
-    if (file_) {
-        // A large buffer of our own: few system calls for large outputs.
-        constexpr std::size_t buffer_size = 1 << 16;
-        if (!stream_buffer_) stream_buffer_.reset(new char[buffer_size]);
-        std::setvbuf(file_, stream_buffer_.get(), _IOFBF, buffer_size);
-    }
+    // The writer gathers its text in blocks of its own (pending_): the file
+    // needs no buffer of its own, and each block goes to the system at once
+    // instead of being copied into one first.
+    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
-
-namespace {
-// Converted text is passed to the file in blocks of about this size.
-constexpr std::size_t pending_block = 1 << 16;
-}  // namespace
 
 void text_writer::flush_pending() {
     if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())

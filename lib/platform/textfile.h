@@ -50,7 +50,7 @@ public:
 private:
     int next_byte();   // -1 at the end of the input
     int peek_byte();
-    bool convert_utf8_line();
+    bool read_whole_line(std::string& line, std::size_t max_chars);
     bool serve_converted(std::string& line, std::size_t max_chars);
 
     std::FILE* file_ = nullptr;
@@ -91,6 +91,15 @@ public:
     // Writes bytes exactly as they are.
     void write_binary(std::string_view bytes);
 
+    // The block of text not yet passed to the file, for writers of many small
+    // rows: what they append here is written as it stands (so their line ends
+    // must be CR LF already), in order with write(). After each row, call
+    // block_appended(), which passes the block on once it is large.
+    std::string& block() { return pending_; }
+    void block_appended() {
+        if (pending_.size() >= pending_block) flush_pending();
+    }
+
     // Flushes and closes; in replace_on_commit mode then replaces the target.
     // False when any write, the close or the replacement failed (the target is then
     // left as it was and the temporary file removed).
@@ -106,10 +115,12 @@ public:
     void discard();
 
 private:
+    // Converted text is passed to the file in blocks of about this size.
+    static constexpr std::size_t pending_block = 1 << 16;
+
     void flush_pending();
 
     std::FILE* file_ = nullptr;
-    std::unique_ptr<char[]> stream_buffer_;  // outlives file_
     std::string pending_;  // text with its line ends converted, not yet passed to file_
     std::string path_;
     std::string temp_path_;

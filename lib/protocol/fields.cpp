@@ -28,6 +28,55 @@ std::string_view field_token(std::string_view line, int a, int b)
 
 namespace {
 
+constexpr unsigned long long whole_powers_of_ten[] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+};
+
+// The common token in one pass from column b leftwards: up to 15 digits with
+// at most one point, then a blank, or a sign with a blank before it (the
+// token's first column, the last blank of a..b or column a - 1, as
+// field_token takes it). The whole number of the digits and the power of ten
+// are exact doubles, so one division gives the correctly rounded value.
+// False for any other token (a >= 2, the line at least b long).
+bool read_plain_number_leftwards(const char* s, int a, int b, double& value)
+{
+    unsigned long long digits = 0;
+    int count = 0;
+    int decimals = -1;
+    int c = b;
+    for (; c >= a; --c) {
+        const unsigned d = static_cast<unsigned char>(s[c - 1]) - unsigned{'0'};
+        if (d < 10) {
+            if (count == 15)
+                return false;
+            digits += d * whole_powers_of_ten[count++];
+        } else if (s[c - 1] == '.' && decimals < 0) {
+            decimals = count;
+        } else {
+            break;
+        }
+    }
+    if (count == 0)
+        return false;
+    // c is the column left of the digits: a blank ends the token (in a..b it
+    // is the last blank; in column a - 1 it begins the token).
+    bool negative = false;
+    const char before = s[c - 1];
+    if (before == '-' || before == '+') {
+        // The sign begins the token (column a - 1) or follows its blank.
+        if (c >= a && s[c - 2] != ' ')
+            return false;
+        negative = before == '-';
+    } else if (before != ' ') {
+        return false;
+    }
+    value = static_cast<double>(digits) / exact_powers_of_ten[decimals < 0 ? 0 : decimals];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // field_value for a line whose angle form (angle_line_form) is known.
 double field_value_in_form(std::string_view line, int a, int b, int form)
 {
@@ -37,8 +86,13 @@ double field_value_in_form(std::string_view line, int a, int b, int form)
         const std::string_view token = field_token(line, a, b);
         return form > 0 ? parse_angle(token, form - 1) : text_to_double(token);
     }
-    // The token starts at the last blank of a..b, or in column a - 1.
     const char* s = line.data();  // s[c - 1] is column c
+    if (form == 0) {
+        double value;
+        if (read_plain_number_leftwards(s, a, b, value))
+            return value;
+    }
+    // The token starts at the last blank of a..b, or in column a - 1.
     int start = b;
     while (start >= a && s[start - 1] != ' ')
         --start;
@@ -80,6 +134,11 @@ double field_value_in_form(std::string_view line, int a, int b, int form)
 double field_value(std::string_view line, int a, int b)
 {
     return field_value_in_form(line, a, b, angle_line_form(line));
+}
+
+double decimal_field_value(std::string_view line, int a, int b)
+{
+    return field_value_in_form(line, a, b, 0);
 }
 
 double parse_angle(std::string_view token, int seconds_decimals)

@@ -44,6 +44,11 @@ std::string_view field_token(std::string_view line, int a, int b);
 // otherwise. 0 when the line (counting its line end) is shorter than b.
 double field_value(std::string_view line, int a, int b);
 
+// The same value read as a decimal number whatever the line's form: the token
+// of field_token(line, a, b) through text_to_double, the common shapes (sign,
+// up to 15 digits, a point) in one pass.
+double decimal_field_value(std::string_view line, int a, int b);
+
 // Decimal degrees of an angle token such as " -12°30'00" (seconds_decimals 0)
 // or " 1°23'45.6" (seconds_decimals 1). The degree sign and apostrophe are not
 // checked. 0 for a token too short to hold a degree digit and the pattern.

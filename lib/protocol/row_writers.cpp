@@ -1,5 +1,6 @@
 #include "protocol/row_writers.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -7,7 +8,8 @@ namespace tabulix {
 
 namespace {
 
-void append_element(std::string& out, std::string_view tag, std::string_view value)
+// An element line of a dataline with its CR LF.
+void append_xml_element(std::string& out, std::string_view tag, std::string_view value)
 {
     out += "       <";
     out += tag;
@@ -15,7 +17,14 @@ void append_element(std::string& out, std::string_view tag, std::string_view val
     out += value;
     out += "</";
     out += tag;
-    out += ">\n";
+    out += ">\r\n";
+}
+
+void append_xml_element(std::string& out, std::string_view tag, int value)
+{
+    char digits[16];
+    append_xml_element(out, tag, std::string_view(digits, static_cast<std::size_t>(
+                                                              std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
 }
 
 // "objXlSheet.Cells(r, c).Value = " with the blank after the comma for
@@ -37,23 +46,26 @@ int write_xml_dataline(platform::text_writer& file, const protocol_row& row, con
                        int previous_count)
 {
     const int count = previous_count + 1;
-    std::string out = "    <dataline>\n";
-    append_element(out, "number", std::to_string(row.number));
-    append_element(out, "measurement", std::to_string(row.measurement));
-    append_element(out, "nominal", texts.nominal);
-    append_element(out, "value", texts.value);
-    append_element(out, "up_tol", texts.up_tol);
-    append_element(out, "low_tol", texts.low_tol);
-    append_element(out, "diff", texts.diff);
-    append_element(out, "out_tol", texts.out_tol);
-    append_element(out, "element1", std::to_string(row.element1));
-    append_element(out, "spannweite1", texts.spannweite1);
-    append_element(out, "element2", std::to_string(row.element2));
-    append_element(out, "spannweite2", texts.spannweite2);
-    append_element(out, "mass_named", row.mass_named);
-    append_element(out, "count", std::to_string(count));
-    out += "    </dataline>\n";
-    file.write(out);
+    // Straight into the file's block, with CR LF line ends (an escaped
+    // element text holds no line end).
+    std::string& out = file.block();
+    out += "    <dataline>\r\n";
+    append_xml_element(out, "number", row.number);
+    append_xml_element(out, "measurement", row.measurement);
+    append_xml_element(out, "nominal", texts.nominal);
+    append_xml_element(out, "value", texts.value);
+    append_xml_element(out, "up_tol", texts.up_tol);
+    append_xml_element(out, "low_tol", texts.low_tol);
+    append_xml_element(out, "diff", texts.diff);
+    append_xml_element(out, "out_tol", texts.out_tol);
+    append_xml_element(out, "element1", row.element1);
+    append_xml_element(out, "spannweite1", texts.spannweite1);
+    append_xml_element(out, "element2", row.element2);
+    append_xml_element(out, "spannweite2", texts.spannweite2);
+    append_xml_element(out, "mass_named", row.mass_named);
+    append_xml_element(out, "count", count);
+    out += "    </dataline>\r\n";
+    file.block_appended();
     return count;
 }
 

@@ -71,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"cr_lf_split_across_pieces", "abc\r\n", 3, {"abc", "\n"}},
         read_case{"nul_bytes_kept", std::string("a\0b\n", 4), 254, {std::string("a\0b\n", 4)}},
         read_case{"tabread_width", std::string(2500, 'x') + "\n", 1022,
-                  {std::string(1022, 'x'), std::string(1022, 'x'), std::string(456, 'x') + "\n"}}),
+                  {std::string(1022, 'x'), std::string(1022, 'x'), std::string(456, 'x') + "\n"}},
+        read_case{"line_and_its_end_fill_the_piece", "abc\r\nd\n", 4, {"abc\n", "d\n"}},
+        // A line is scanned eight bytes at a time: controls and high bytes in
+        // every place of a word and in the rest after the last whole word.
+        read_case{"lone_cr_in_a_word", "0123456\r89\r\n", 254, {"0123456\r89\n"}},
+        read_case{"lone_cr_in_the_rest", "01234567\r\r\n", 254, {"01234567\r\n"}},
+        read_case{"ctrl_z_in_the_rest", "0123456789\x1A" "x\n", 254, {"0123456789"}},
+        read_case{"tab_and_high_bytes_kept", "a\tb\xB0\xFF" "cdefgh\xE4\r\n", 254, {"a\tb\xB0\xFF" "cdefgh\xE4\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
@@ -104,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(254, 'a'), "\xFC\n"}},
         read_case{"lone_cr_kept_cr_lf_made_lf", "\xC3\xBC\r\xC3\xBC\r\r\n", 254, {"\xFC\r\xFC\r\n"}},
         read_case{"ctrl_z_ends_a_converted_line", "\xC3\xBC\x1A\xC3\xBC\n", 254, {"\xFC"}},
-        read_case{"last_line_without_end_converted", "x\n\xC3\xBC", 254, {"x\n", "\xFC"}}),
+        read_case{"last_line_without_end_converted", "x\n\xC3\xBC", 254, {"x\n", "\xFC"}},
+        read_case{"sequence_in_the_last_bytes_of_a_long_line", std::string(20, 'a') + "\xC3\xBC\r\n", 254,
+                  {std::string(20, 'a') + "\xFC\n"}},
+        read_case{"windows_1252_byte_before_a_sequence", std::string(17, 'a') + "\xB0\xC3\xBC\n", 254,
+                  {std::string(17, 'a') + "\xB0\xC3\xBC\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A converted line that runs across the reader's buffer is still judged whole.

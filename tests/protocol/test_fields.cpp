@@ -75,8 +75,12 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
 {
     const std::string_view tokens[] = {
         "10.000", "-0.000", "+2.5", ".5", "5.", "-.25", "0.1234567", "123456789012345",
-        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
+        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits
+        "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
         "0.3000000000004", "9007199254740993",
+        // 17 characters: the token's first character stands in column 27.
+        "-123456789.012345", "1234567890.123456", ".12345678901234", "+1.5", "-+5", "5-",
+        "1.", "..5", "0000000000000001", "-0.000",
     };
     for (std::string_view token : tokens) {
         SCOPED_TRACE(testing::Message() << "'" << token << "'");
@@ -86,6 +90,8 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
         const double expected = text_to_double(spaced);
         const double got = field_value(line, 28, 43);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << got;
+        const double decimal = decimal_field_value(line, 28, 43);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(decimal), std::bit_cast<std::uint64_t>(expected)) << decimal;
     }
 }
 

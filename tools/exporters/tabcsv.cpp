@@ -7,6 +7,7 @@
 // <number>.csv there, and prints the protocol number.
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frontend/exporter.h"
@@ -19,33 +20,52 @@ namespace {
 
 using namespace tabulix;
 
-void append_int(std::string& text, int value)
+// Appends to a row being built in a stack buffer that has room for it.
+char* put_int(char* out, int value) { return std::to_chars(out, out + 12, value).ptr; }
+
+char* put_text(char* out, std::string_view text)
 {
-    char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // number;measurement;nominal;value;up_tol;low_tol;diff;out_tol;element1;spannweite1;element2;spannweite2;mass_named
+// and CR LF. Built in a stack buffer and appended at once.
 void append_row(std::string& text, const protocol_row& row, const row_texts& t)
 {
-    append_int(text, row.number);
-    text += ';';
-    append_int(text, row.measurement);
-    for (const std::string* field : {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol}) {
-        text += ';';
-        text += *field;
+    const std::string* const decimals[] = {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol};
+    // Four whole numbers of at most 11 characters, 12 semicolons, CR LF.
+    std::size_t size = 4 * 11 + 12 + 2 + t.spannweite1.size() + t.spannweite2.size() + row.mass_named.size();
+    for (const std::string* field : decimals)
+        size += field->size();
+    // A row from a protocol line (at most 254 characters) always fits; the
+    // string is for rows of any size all the same.
+    char buffer[1024];
+    const bool fits = size <= sizeof buffer;
+    std::string large;
+    if (!fits)
+        large.resize(size);
+    char* const start = fits ? buffer : large.data();
+    char* out = put_int(start, row.number);
+    *out++ = ';';
+    out = put_int(out, row.measurement);
+    for (const std::string* field : decimals) {
+        *out++ = ';';
+        out = put_text(out, *field);
     }
-    text += ';';
-    append_int(text, row.element1);
-    text += ';';
-    text += t.spannweite1;
-    text += ';';
-    append_int(text, row.element2);
-    text += ';';
-    text += t.spannweite2;
-    text += ';';
-    text += row.mass_named;
-    text += '\n';
+    *out++ = ';';
+    out = put_int(out, row.element1);
+    *out++ = ';';
+    out = put_text(out, t.spannweite1);
+    *out++ = ';';
+    out = put_int(out, row.element2);
+    *out++ = ';';
+    out = put_text(out, t.spannweite2);
+    *out++ = ';';
+    out = put_text(out, row.mass_named);
+    *out++ = '\r';
+    *out++ = '\n';
+    text.append(start, static_cast<std::size_t>(out - start));
 }
 
 int fail(const char* what, const std::string& path) { return frontend::fail("tabcsv", what, path); }
@@ -65,9 +85,6 @@ int convert(const exporter_arguments& args)
     if (!table.open(table_path, platform::write_mode::replace_on_commit))
         return fail("cannot create the table", table_path);
 
-    // Header lines and rows gather here and go to the file in blocks.
-    std::string text;
-    constexpr std::size_t block = 1 << 16;
     walk_settings settings;
     settings.header_lines = args.header_lines;
     settings.write_unnumbered_rows = args.write_unnumbered_rows;
@@ -78,27 +95,22 @@ int convert(const exporter_arguments& args)
     settings.header_line = [&](long long, std::string_view line) {
         if (line.size() > 1 && line.back() == '\n')
             line.remove_suffix(1);
-        text += line;
-        text += '\n';
-        if (text.size() >= block) {
-            table.write(text);
-            text.clear();
-        }
+        table.write(line);
+        table.put('\n');
     };
     // The element text loses its last character ('Abcd 1' gives 'Abcd ').
     settings.element_text = [](std::string& element) {
         if (element.size() > 1)
             element.pop_back();
     };
+    // Rows go straight into the table's block, with their CR LF (the element
+    // text holds no line end: a piece's only LF is its last character, which
+    // element_text drops).
     settings.row = [&](const protocol_row& row, const row_texts& texts) {
-        append_row(text, row, texts);
-        if (text.size() >= block) {
-            table.write(text);
-            text.clear();
-        }
+        append_row(table.block(), row, texts);
+        table.block_appended();
     };
     walk_protocol(protocol, settings);
-    table.write(text);
     if (protocol.failed()) {
         table.discard();
         return fail("cannot read the protocol", protocol_path);

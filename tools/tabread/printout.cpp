@@ -26,8 +26,9 @@ double field_value_in(std::string_view line, int a, int b, bool angle_line)
 {
     if (line.size() < static_cast<std::size_t>(b < 0 ? 0 : b))
         return 0.0;
-    const std::string_view token = field_token(line, a, b);
-    return angle_line ? parse_tabread_angle(token) : text_to_double(token);
+    if (!angle_line)
+        return decimal_field_value(line, a, b);
+    return parse_tabread_angle(field_token(line, a, b));
 }
 
 void cut(std::string& dest, std::string_view line, int a, int b)

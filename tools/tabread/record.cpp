@@ -27,45 +27,76 @@ constexpr std::array<unsigned char, 256> entity_of = [] {
     return table;
 }();
 
+// The entity texts padded to eight bytes, and their lengths: each is copied
+// with one fixed-size move.
+constexpr std::size_t entity_room = 8;
+constexpr auto padded_entities = [] {
+    std::array<std::array<char, entity_room>, std::size(entity_texts)> padded{};
+    for (std::size_t e = 0; e < std::size(entity_texts); ++e)
+        for (std::size_t k = 0; k < entity_texts[e].size(); ++k)
+            padded[e][k] = entity_texts[e][k];
+    return padded;
+}();
+
+// Encodes text into a stack block that goes to `out` whenever it is full and
+// once at the end: one append per cell, not one per entity.
+class encoded_block {
+public:
+    explicit encoded_block(std::string& out) : out_(out) {}
+    ~encoded_block() { out_.append(bytes_, used_); }
+    encoded_block(const encoded_block&) = delete;
+    encoded_block& operator=(const encoded_block&) = delete;
+
+    void plain(std::string_view text)
+    {
+        if (text.size() > sizeof bytes_ - used_) {
+            out_.append(bytes_, used_);
+            used_ = 0;
+            if (text.size() > sizeof bytes_) {
+                out_.append(text);
+                return;
+            }
+        }
+        std::memcpy(bytes_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    void encoded(std::string_view text)
+    {
+        for (const char c : text) {
+            if (used_ > sizeof bytes_ - entity_room) {
+                out_.append(bytes_, used_);
+                used_ = 0;
+            }
+            const unsigned char entity = entity_of[static_cast<unsigned char>(c)];
+            if (entity == 0) {
+                bytes_[used_++] = c;
+            } else {
+                std::memcpy(bytes_ + used_, padded_entities[entity].data(), entity_room);
+                used_ += entity_texts[entity].size();
+            }
+        }
+    }
+
+private:
+    std::string& out_;
+    char bytes_[512];
+    std::size_t used_ = 0;
+};
+
 // Appends the text with the HTML entities of the cell encoding.
 void append_encoded(std::string& out, std::string_view text)
 {
-    std::size_t run = 0;  // start of the bytes not yet appended
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char entity = entity_of[static_cast<unsigned char>(text[i])];
-        if (entity == 0)
-            continue;
-        out.append(text.data() + run, i - run);
-        out.append(entity_texts[entity]);
-        run = i + 1;
-    }
-    out.append(text.data() + run, text.size() - run);
+    encoded_block block(out);
+    block.encoded(text);
 }
 
 void append_cell(std::string& out, std::string_view text)
 {
-    // A cell without bytes to encode (most are) goes in with one append.
-    char cell[128];
-    if (text.size() <= sizeof cell - 9) {
-        char* p = cell;
-        std::memcpy(p, "<td>", 4);
-        p += 4;
-        for (char c : text) {
-            if (entity_of[static_cast<unsigned char>(c)] != 0) {
-                out += "<td>";
-                append_encoded(out, text);
-                out += "</td>";
-                return;
-            }
-            *p++ = c;
-        }
-        std::memcpy(p, "</td>", 5);
-        out.append(cell, static_cast<std::size_t>(p + 5 - cell));
-        return;
-    }
-    out += "<td>";
-    append_encoded(out, text);
-    out += "</td>";
+    encoded_block block(out);
+    block.plain("<td>");
+    block.encoded(text);
+    block.plain("</td>");
 }
 
 // The text a column shows in a data row.
@@ -127,6 +158,21 @@ void append_name_once(std::string& out, const std::string& text, table_output::e
     out += "</td>";
 }
 
+// A cell of at least this many bytes (a tolerance text, an element text, a
+// found line) mostly repeats the one of the row before: its encoding is kept
+// per column and made again only when its text changed.
+constexpr std::size_t long_cell = 24;
+
+void append_cell_once(std::string& out, std::string_view text, table_output::encoded_text& cell)
+{
+    if (cell.source != text) {
+        cell.source.assign(text);
+        cell.html.clear();
+        append_cell(cell.html, text);
+    }
+    out += cell.html;
+}
+
 // Columns 1 to the column count.
 std::span<const column_slot> used_columns(const tabread_settings& settings)
 {
@@ -182,13 +228,20 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
     form_snbulle(out.snbulle, out.record, settings.sn_bulle_art, quartis_row);
     first_digit_run(out.input2sn, out.inputfile);
     out.html += "<tr>";
+    std::size_t index = 0;
     for (const column_slot& slot : used_columns(settings)) {
-        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile))
+        if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile)) {
             append_name_once(out.html, out.inputfile, out.inputfile_cell);
-        else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring))
+        } else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring)) {
             append_name_once(out.html, out.pathstring, out.pathstring_cell);
-        else
-            append_cell(out.html, column_text(out, settings, slot));
+        } else {
+            const std::string_view text = column_text(out, settings, slot);
+            if (text.size() >= long_cell)
+                append_cell_once(out.html, text, out.long_cells[index]);
+            else
+                append_cell(out.html, text);
+        }
+        ++index;
     }
     out.html += "</tr>\n";
 }

@@ -6,8 +6,11 @@
 // earlier lines left there.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "protocol/settings.h"
 
 namespace tabulix::tabread {
 
@@ -101,6 +104,8 @@ struct table_output {
     };
     encoded_text inputfile_cell;
     encoded_text pathstring_cell;
+    // The last long cell of each column and its encoding (see write_data_row).
+    std::array<encoded_text, column_slot_count> long_cells;
 };
 
 // The text with blank, double quote, ampersand, less-than, greater-than,
