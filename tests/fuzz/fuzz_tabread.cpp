@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "conversion.h"
+#include "tabread/conversion.h"
 #include "fuzz/fuzz_support.h"
-#include "quartis_rows.h"
-#include "recognition.h"
-#include "settings.h"
+#include "tabread/quartis_rows.h"
+#include "tabread/recognition.h"
+#include "tabread/settings.h"
 
 namespace {
 

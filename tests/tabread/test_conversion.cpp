@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion.h"
+#include "tabread/conversion.h"
 #include "protocol/columns.h"
 #include "protocol/walk.h"
 #include "support/testsupport.h"

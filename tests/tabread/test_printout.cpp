@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "printout.h"
+#include "tabread/printout.h"
 #include "protocol/columns.h"
-#include "recognition.h"
+#include "tabread/recognition.h"
 
 namespace tabulix::tabread {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quartis_rows.h"
-#include "recognition.h"
+#include "tabread/quartis_rows.h"
+#include "tabread/recognition.h"
 
 namespace tabulix::tabread {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/columns.h"
-#include "recognition.h"
+#include "tabread/recognition.h"
 
 namespace tabulix::tabread {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "record.h"
-#include "settings.h"
+#include "tabread/record.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/textfile.h"
-#include "settings.h"
+#include "tabread/settings.h"
 #include "support/testsupport.h"
 
 namespace tabulix::tabread {

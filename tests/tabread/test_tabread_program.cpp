@@ -10,8 +10,8 @@
 
 #include "platform/system.h"
 #include "protocol/columns.h"
-#include "record.h"
-#include "settings.h"
+#include "tabread/record.h"
+#include "tabread/settings.h"
 #include "support/testsupport.h"
 
 namespace tabulix::tabread {

@@ -1,18 +1,18 @@
-#include "conversion.h"
+#include "tabread/conversion.h"
 
 #include <memory>
 #include <utility>
 
 #include "platform/textfile.h"
-#include "printout.h"
+#include "tabread/printout.h"
 #include "protocol/classify.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"
-#include "quartis_rows.h"
-#include "recognition.h"
-#include "record.h"
-#include "run_state.h"
-#include "settings.h"
+#include "tabread/quartis_rows.h"
+#include "tabread/recognition.h"
+#include "tabread/record.h"
+#include "tabread/run_state.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 

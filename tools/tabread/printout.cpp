@@ -1,4 +1,4 @@
-#include "printout.h"
+#include "tabread/printout.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_state.h"
+#include "tabread/run_state.h"
 
 namespace tabulix::tabread {
 

@@ -1,8 +1,8 @@
-#include "quartis_rows.h"
+#include "tabread/quartis_rows.h"
 
 #include <cmath>
 
-#include "printout.h"
+#include "tabread/printout.h"
 #include "protocol/number_text.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"

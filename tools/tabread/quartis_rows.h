@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_state.h"
+#include "tabread/run_state.h"
 
 namespace tabulix::tabread {
 

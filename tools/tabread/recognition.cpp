@@ -1,4 +1,4 @@
-#include "recognition.h"
+#include "tabread/recognition.h"
 
 #include "protocol/classify.h"
 #include "protocol/text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 

@@ -1,4 +1,4 @@
-#include "record.h"
+#include "tabread/record.h"
 
 #include <array>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "platform/local_text.h"
 #include "protocol/text.h"
-#include "settings.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 

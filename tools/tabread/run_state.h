@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "recognition.h"
-#include "record.h"
-#include "settings.h"
+#include "tabread/recognition.h"
+#include "tabread/record.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "tabread/settings.h"
 
 namespace tabulix::tabread {
 

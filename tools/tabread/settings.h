@@ -13,7 +13,7 @@
 
 #include "platform/textfile.h"
 #include "protocol/settings.h"
-#include "record.h"
+#include "tabread/record.h"
 
 namespace tabulix::tabread {
 

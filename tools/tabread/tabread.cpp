@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion.h"
+#include "tabread/conversion.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
 
