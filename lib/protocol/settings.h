@@ -22,17 +22,20 @@ inline constexpr int search_entry_count = 10;
 // read as a line of its own.
 inline constexpr std::size_t settings_piece_length = 254;
 
-// The column keys the library's reader knows, in this order. A column's field
-// is the 1-based position of its key in the key list the reader was given, so
-// a host with more fields passes a longer list that begins with these.
-inline constexpr std::array<std::string_view, 30> library_column_keys = {
-    "count",        "number",       "measurement",   "nominal",       "value",       "up_tol",
-    "low_tol",      "diff",         "out_tol",       "element1",      "spannweite1", "element2",
-    "spannweite2",  "mass_named",   "prozent",       "points1",       "points2",     "bezug1",
-    "bezug2",       "element_art1", "element_art2",  "element_name1", "element_name2",
-    "toleranz_art", "wirklaenge1",  "wirklaenge2",   "toleranz_feld", "pre_dat",     "inputfile",
-    "pathstring",
-};
+// The column keys the library's reader knows, in this order, as a list that
+// applies X to each key; a host that knows more fields extends the list (see
+// the converter's record). A column's field is the 1-based position of its key
+// in the key list the reader was given, so a host with more fields passes a
+// longer list that begins with these.
+#define TABULIX_LIBRARY_COLUMN_KEYS(X)                                                                 \
+    X(count) X(number) X(measurement) X(nominal) X(value) X(up_tol) X(low_tol) X(diff) X(out_tol)     \
+    X(element1) X(spannweite1) X(element2) X(spannweite2) X(mass_named) X(prozent) X(points1)         \
+    X(points2) X(bezug1) X(bezug2) X(element_art1) X(element_art2) X(element_name1) X(element_name2) \
+    X(toleranz_art) X(wirklaenge1) X(wirklaenge2) X(toleranz_feld) X(pre_dat) X(inputfile) X(pathstring)
+
+#define TABULIX_COLUMN_KEY_TEXT(key) #key,
+inline constexpr auto library_column_keys =
+    std::to_array<std::string_view>({TABULIX_LIBRARY_COLUMN_KEYS(TABULIX_COLUMN_KEY_TEXT)});
 
 // Position of a key in a column key list (1-based), 0 when it is none of them.
 int column_key_field(std::span<const std::string_view> column_keys, std::string_view key);

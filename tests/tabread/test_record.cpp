@@ -87,7 +87,7 @@ TEST(WriteDataRow, CellsInColumnOrder)
     set_column(settings, 6, record_field::none).search_index = 2;
     settings.table.search.entries[1].found_line = "Teil 4711\n";
     table_output out;
-    out.inputfile = "P 0815_A12.txt";
+    out.record.inputfile = "P 0815_A12.txt";
     out.record.nominal = "10,5";
     advance_row_number(out);
     advance_row_number(out);
@@ -121,7 +121,7 @@ TEST(WriteDataRow, EveryFieldReachesItsColumn)
         {record_field::element_name2, &r.element_name2}, {record_field::toleranz_art, &r.toleranz_art},
         {record_field::wirklaenge1, &r.wirklaenge1}, {record_field::wirklaenge2, &r.wirklaenge2},
         {record_field::toleranz_feld, &r.toleranz_feld}, {record_field::pre_dat, &r.pre_dat},
-        {record_field::pathstring, &out.pathstring},
+        {record_field::pathstring, &r.pathstring},
     };
     std::string expected = "<tr>";
     int n = 0;

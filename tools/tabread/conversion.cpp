@@ -110,8 +110,8 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     tabread_result result;
     // The run state is large (the field table, the column table): keep it off the stack.
     auto run = std::make_unique<tabread_run>();
-    run->output.pathstring = arguments.input_folder;
-    run->output.inputfile = arguments.input_file;
+    run->output.record.pathstring = arguments.input_folder;
+    run->output.record.inputfile = arguments.input_file;
     run->all_rows = text_to_int(arguments.all_rows);
     const int header_lines = text_to_int(arguments.header_lines);
     const std::string input_path = arguments.input_folder + arguments.input_file;

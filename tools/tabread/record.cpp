@@ -108,38 +108,10 @@ std::string_view column_text(const table_output& out, const tabread_settings& se
     const table_record& r = out.record;
     switch (static_cast<record_field>(slot.field)) {
     case record_field::none: return {};
-    case record_field::count: return r.count;
-    case record_field::number: return r.number;
-    case record_field::measurement: return r.measurement;
-    case record_field::nominal: return r.nominal;
-    case record_field::value: return r.value;
-    case record_field::up_tol: return r.up_tol;
-    case record_field::low_tol: return r.low_tol;
-    case record_field::diff: return r.diff;
-    case record_field::out_tol: return r.out_tol;
-    case record_field::element1: return r.element1;
-    case record_field::spannweite1: return r.spannweite1;
-    case record_field::element2: return r.element2;
-    case record_field::spannweite2: return r.spannweite2;
-    case record_field::mass_named: return r.mass_named;
-    case record_field::prozent: return r.prozent;
-    case record_field::points1: return r.points1;
-    case record_field::points2: return r.points2;
-    case record_field::bezug1: return r.bezug1;
-    case record_field::bezug2: return r.bezug2;
-    case record_field::element_art1: return r.element_art1;
-    case record_field::element_art2: return r.element_art2;
-    case record_field::element_name1: return r.element_name1;
-    case record_field::element_name2: return r.element_name2;
-    case record_field::toleranz_art: return r.toleranz_art;
-    case record_field::wirklaenge1: return r.wirklaenge1;
-    case record_field::wirklaenge2: return r.wirklaenge2;
-    case record_field::toleranz_feld: return r.toleranz_feld;
-    case record_field::pre_dat: return r.pre_dat;
-    case record_field::inputfile: return out.inputfile;
-    case record_field::pathstring: return out.pathstring;
-    case record_field::input2sn: return out.input2sn;
-    case record_field::snbulle: return out.snbulle;
+#define TABREAD_RECORD_TEXT(key) \
+    case record_field::key: return r.key;
+        TABREAD_COLUMN_KEYS(TABREAD_RECORD_TEXT)
+#undef TABREAD_RECORD_TEXT
     }
     return {};
 }
@@ -225,15 +197,15 @@ void advance_row_number(table_output& out)
 
 void write_data_row(table_output& out, const tabread_settings& settings, bool quartis_row)
 {
-    form_snbulle(out.snbulle, out.record, settings.sn_bulle_art, quartis_row);
-    first_digit_run(out.input2sn, out.inputfile);
+    form_snbulle(out.record.snbulle, out.record, settings.sn_bulle_art, quartis_row);
+    first_digit_run(out.record.input2sn, out.record.inputfile);
     out.html += "<tr>";
     std::size_t index = 0;
     for (const column_slot& slot : used_columns(settings)) {
         if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::inputfile)) {
-            append_name_once(out.html, out.inputfile, out.inputfile_cell);
+            append_name_once(out.html, out.record.inputfile, out.inputfile_cell);
         } else if (slot.search_index == 0 && slot.field == static_cast<int>(record_field::pathstring)) {
-            append_name_once(out.html, out.pathstring, out.pathstring_cell);
+            append_name_once(out.html, out.record.pathstring, out.pathstring_cell);
         } else {
             const std::string_view text = column_text(out, settings, slot);
             if (text.size() >= long_cell)

@@ -16,42 +16,17 @@ namespace tabulix::tabread {
 
 struct tabread_settings;
 
+// The converter's column keys: the library's, then two of its own. Each key
+// names the record text a column shows.
+#define TABREAD_COLUMN_KEYS(X) TABULIX_LIBRARY_COLUMN_KEYS(X) X(input2sn) X(snbulle)
+
 // What a column of the table shows: the 1-based position of the column's key
-// in the converter's column key list (settings.h), 0 for an empty cell.
+// in the converter's column key list, 0 for an empty cell.
 enum class record_field : int {
     none = 0,
-    count,
-    number,
-    measurement,
-    nominal,
-    value,
-    up_tol,
-    low_tol,
-    diff,
-    out_tol,
-    element1,
-    spannweite1,
-    element2,
-    spannweite2,
-    mass_named,
-    prozent,
-    points1,
-    points2,
-    bezug1,
-    bezug2,
-    element_art1,
-    element_art2,
-    element_name1,
-    element_name2,
-    toleranz_art,
-    wirklaenge1,
-    wirklaenge2,
-    toleranz_feld,
-    pre_dat,
-    inputfile,   // the input file name of the command line
-    pathstring,  // the input folder of the command line
-    input2sn,    // the first run of digits in the input file name
-    snbulle,     // a serial text made from mass_named and number
+#define TABREAD_RECORD_FIELD(key) key,
+    TABREAD_COLUMN_KEYS(TABREAD_RECORD_FIELD)
+#undef TABREAD_RECORD_FIELD
 };
 
 struct table_record {
@@ -83,16 +58,16 @@ struct table_record {
     std::string wirklaenge2;
     std::string toleranz_feld;  // tolerance zone code
     std::string pre_dat;        // text printed in front of the nominal value
+    std::string inputfile;      // input file name (command-line argument 2)
+    std::string pathstring;     // input folder (command-line argument 1)
+    std::string input2sn;       // the first run of digits in the input file name
+    std::string snbulle;        // a serial text made from mass_named and number
 };
 
 // The record, the texts kept beside it and the HTML text produced so far.
 // Writers append to `html`; the caller passes it on to the file and empties it.
 struct table_output {
     table_record record;
-    std::string inputfile;   // input file name (command-line argument 2)
-    std::string pathstring;  // input folder (command-line argument 1)
-    std::string input2sn;
-    std::string snbulle;
     long long row_counter = 0;
     std::string html;
 

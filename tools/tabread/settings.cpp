@@ -16,10 +16,6 @@ constexpr record_field fixed_layout[] = {
     record_field::inputfile,   record_field::pathstring,   record_field::snbulle,
 };
 
-static_assert(tabread_column_keys[static_cast<int>(record_field::pathstring) - 1] == "pathstring");
-static_assert(tabread_column_keys[static_cast<int>(record_field::input2sn) - 1] == "input2sn");
-static_assert(tabread_column_keys[static_cast<int>(record_field::snbulle) - 1] == "snbulle");
-
 // The switch a key sets, or nullptr.
 int* switch_of(tabread_settings& settings, std::string_view key)
 {

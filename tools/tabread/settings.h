@@ -73,14 +73,8 @@ constexpr int info_key(int k, int item) { return first_info + 3 * (k - 1) + item
 extern const std::array<std::string_view, quartis_keys + 1> quartis_key_names;
 
 // The column keys of the converter: those of the library, then its own two.
-inline constexpr std::array<std::string_view, 32> tabread_column_keys = [] {
-    std::array<std::string_view, 32> keys{};
-    for (std::size_t i = 0; i < library_column_keys.size(); ++i)
-        keys[i] = library_column_keys[i];
-    keys[30] = "input2sn";
-    keys[31] = "snbulle";
-    return keys;
-}();
+inline constexpr auto tabread_column_keys =
+    std::to_array<std::string_view>({TABREAD_COLUMN_KEYS(TABULIX_COLUMN_KEY_TEXT)});
 
 struct tabread_settings {
     // The header-row switch, the column table and the search table.
