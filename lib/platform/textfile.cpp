@@ -19,21 +19,17 @@ text_reader::~text_reader() { close(); }
 bool text_reader::open(const std::string& path) {
     close();
     if (path.empty() || is_folder(path)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    owns_file_ = true;
-    pos_ = len_ = 0;
-    at_end_ = false;
-    failed_ = false;
-    in_line_ = false;
-    converted_.clear();
-    converted_pos_ = 0;
-    return file_ != nullptr;
+    return start(std::fopen(path.c_str(), "rb"), true);
 }
 
 bool text_reader::open_standard_input() {
     close();
-    file_ = binary_standard_input();
-    owns_file_ = false;
+    return start(binary_standard_input(), false);
+}
+
+bool text_reader::start(std::FILE* file, bool owns_file) {
+    file_ = file;
+    owns_file_ = owns_file;
     pos_ = len_ = 0;
     at_end_ = false;
     failed_ = false;

@@ -48,6 +48,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // Reads from `file` from its start; the reader closes it when it owns it.
+    bool start(std::FILE* file, bool owns_file);
     int next_byte();   // -1 at the end of the input
     int peek_byte();
     bool read_whole_line(std::string& line, std::size_t max_chars);
