@@ -64,4 +64,56 @@ int commit_with_numbered_copies(const char* program, const exporter_arguments& a
     return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
 }
 
+walk_settings exporter_walk::settings(char separator) const
+{
+    walk_settings settings;
+    settings.header_lines = arguments_.header_lines;
+    settings.write_unnumbered_rows = arguments_.write_unnumbered_rows;
+    settings.separator = separator;
+    return settings;
+}
+
+bool exporter_walk::operator()(const walk_settings& settings) const
+{
+    walk_protocol(protocol_, settings);
+    return !protocol_.failed();
+}
+
+int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
+                          const document_writer& write_document, platform::text_writer& output,
+                          std::string& number)
+{
+    const std::string protocol_path = arguments.folder + arguments.protocol_file;
+    const std::string output_path = arguments.folder + what.file_name;
+
+    platform::text_reader protocol;
+    if (!protocol.open(protocol_path))
+        return frontend::fail(what.program, "cannot read the protocol", protocol_path);
+    protocol_number(number, protocol_path);
+
+    if (!output.open(output_path, platform::write_mode::replace_on_commit))
+        return frontend::fail(what.program, what.create_failure, output_path);
+    if (const int failed = write_document(output, number, exporter_walk(protocol, arguments)); failed != 0) {
+        output.discard();
+        return failed;
+    }
+    if (protocol.failed()) {
+        output.discard();
+        return frontend::fail(what.program, "cannot read the protocol", protocol_path);
+    }
+    protocol.close();
+    return 0;
+}
+
+int run_exporter(const exporter_arguments& arguments, const exporter_output& what,
+                 const document_writer& write_document)
+{
+    platform::text_writer output;
+    std::string number;
+    if (const int failed = write_exporter_output(arguments, what, write_document, output, number); failed != 0)
+        return failed;
+    return commit_with_numbered_copies(what.program, arguments, number, output, arguments.folder + what.file_name,
+                                       what.extension, what.write_failure);
+}
+
 }  // namespace tabulix

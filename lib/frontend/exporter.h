@@ -1,14 +1,18 @@
 // The exporters' front end: the command line the protocol exporters share,
-//   <folder> <protocol file> [<header lines> [<write unnumbered rows>]]
+//   <folder> <protocol file> [<header lines> [<write unnumbered rows>]],
+// the run they share (the protocol opened and its number read, the output
+// created, the document written around the walk, a read failure reported)
 // and their last step, the numbered copies. The folder ends with the path
 // separator; every file path is the folder text joined with a file name.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
 #include "platform/textfile.h"
+#include "protocol/walk.h"
 
 namespace tabulix {
 
@@ -27,6 +31,63 @@ struct exporter_arguments {
 // unnumbered rows (4), each as an integer value; any other count gives the
 // defaults for all four.
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments);
+
+// The file an exporter writes in the folder and the texts of its failures
+// ("<program>: <failure> <path>").
+struct exporter_output {
+    const char* program = "";         // name for messages: "tabcsv"
+    const char* file_name = "";       // the output in the folder: "tabcsv.csv"
+    const char* extension = "";       // of its numbered copy (run_exporter): ".csv"
+    const char* create_failure = "";  // the output cannot be created: "cannot create the table"
+    const char* write_failure = "";   // nor written (run_exporter): "cannot write the table"
+};
+
+// The walk an exporter writes its document around.
+class exporter_walk {
+public:
+    exporter_walk(platform::text_reader& protocol, const exporter_arguments& arguments)
+        : protocol_(protocol), arguments_(arguments) {}
+
+    // Walk settings with the command line's header lines and flag for
+    // unnumbered rows and the given decimal separator; the exporter adds its
+    // writers.
+    walk_settings settings(char separator) const;
+    // The command line (for a document that names the folder or counts the
+    // header lines itself).
+    const exporter_arguments& arguments() const { return arguments_; }
+
+    // Walks the protocol to its end with the writers of `settings`. False when
+    // reading failed: the output is then discarded and the failure reported
+    // (write_exporter_output), whatever the document writer writes after it.
+    bool operator()(const walk_settings& settings) const;
+
+private:
+    platform::text_reader& protocol_;
+    const exporter_arguments& arguments_;
+};
+
+// An exporter's own part of the run: writes its document into `output`
+// around the walk (its start, walk(settings), its end); `number` is the
+// protocol number. Gives 0, or the exit code of a failure it has reported
+// itself (the output is then discarded).
+using document_writer = std::function<int(platform::text_writer& output, const std::string& number,
+                                          const exporter_walk& walk)>;
+
+// The run every exporter begins with: opens the protocol folder+file ("cannot
+// read the protocol FILE"), reads its number into `number`, opens `output` on
+// folder+what.file_name (what.create_failure), lets `write_document` write the
+// document, and discards the output after a read failure in the walk ("cannot
+// read the protocol FILE"). Gives 0 with the whole document in `output`, not
+// yet committed, or the exit code 1 after the failure line.
+int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
+                          const document_writer& write_document, platform::text_writer& output,
+                          std::string& number);
+
+// The whole run of an exporter whose output is its document:
+// write_exporter_output, then commit_with_numbered_copies (what.extension,
+// what.write_failure). Gives the exit code.
+int run_exporter(const exporter_arguments& arguments, const exporter_output& what,
+                 const document_writer& write_document);
 
 // The last step of every exporter: the protocol copied to
 // <folder><number>.txt and the output to <folder><number><extension> (an

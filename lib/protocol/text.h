@@ -54,6 +54,22 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // `width` is printed whole.
 std::string zero_padded(int number, int width);
 
+// What without_line_end does with a line that is only its line end "\n".
+enum class lone_line_end {
+    removed,  // it gives the empty text
+    kept,     // it stays "\n" (an empty line then still ends a line of its own)
+};
+
+// A line as read (with its line end '\n', which a piece of a longer line or a
+// last line may lack) without that line end; every other character stays.
+inline std::string_view without_line_end(std::string_view line, lone_line_end lone)
+{
+    const std::size_t least = lone == lone_line_end::kept ? 2 : 1;
+    if (line.size() >= least && line.back() == '\n')
+        line.remove_suffix(1);
+    return line;
+}
+
 // ASCII letters A-Z as a-z; every other byte is kept (platform/ascii.h).
 using platform::ascii_lower;
 std::string ascii_lowered(std::string_view text);

@@ -14,6 +14,7 @@
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
+#include "protocol/text.h"
 #include "protocol/walk.h"
 
 namespace {
@@ -68,34 +69,15 @@ void append_row(std::string& text, const protocol_row& row, const row_texts& t)
     text.append(start, static_cast<std::size_t>(out - start));
 }
 
-int fail(const char* what, const std::string& path) { return frontend::fail("tabcsv", what, path); }
-
-int convert(const exporter_arguments& args)
+// The table: the header lines, then the rows.
+int write_table(platform::text_writer& table, const std::string&, const exporter_walk& walk)
 {
-    const std::string protocol_path = args.folder + args.protocol_file;
-    const std::string table_path = args.folder + "tabcsv.csv";
-
-    platform::text_reader protocol;
-    if (!protocol.open(protocol_path))
-        return fail("cannot read the protocol", protocol_path);
-    std::string number;
-    protocol_number(number, protocol_path);
-
-    platform::text_writer table;
-    if (!table.open(table_path, platform::write_mode::replace_on_commit))
-        return fail("cannot create the table", table_path);
-
-    walk_settings settings;
-    settings.header_lines = args.header_lines;
-    settings.write_unnumbered_rows = args.write_unnumbered_rows;
-    settings.separator = decimal_comma;
+    walk_settings settings = walk.settings(decimal_comma);
     // A header line as it stands, then a line end. Its own line end goes,
     // unless it is the whole line: an empty line gives two line ends. A piece
     // of a longer line, or a last line without line end, keeps every character.
     settings.header_line = [&](long long, std::string_view line) {
-        if (line.size() > 1 && line.back() == '\n')
-            line.remove_suffix(1);
-        table.write(line);
+        table.write(without_line_end(line, lone_line_end::kept));
         table.put('\n');
     };
     // The element text loses its last character ('Abcd 1' gives 'Abcd ').
@@ -110,14 +92,17 @@ int convert(const exporter_arguments& args)
         append_row(table.block(), row, texts);
         table.block_appended();
     };
-    walk_protocol(protocol, settings);
-    if (protocol.failed()) {
-        table.discard();
-        return fail("cannot read the protocol", protocol_path);
-    }
-    protocol.close();
-    return commit_with_numbered_copies("tabcsv", args, number, table, table_path, ".csv", "cannot write the table");
+    walk(settings);
+    return 0;
 }
+
+const exporter_output table_output = {
+    .program = "tabcsv",
+    .file_name = "tabcsv.csv",
+    .extension = ".csv",
+    .create_failure = "cannot create the table",
+    .write_failure = "cannot write the table",
+};
 
 }  // namespace
 
@@ -134,5 +119,6 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabcsv", help_text)) return 0;
-    return convert(tabulix::read_exporter_arguments(tabulix::frontend::arguments()));
+    return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output,
+                                 write_table);
 }

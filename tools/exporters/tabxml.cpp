@@ -17,6 +17,7 @@
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/row_writers.h"
+#include "protocol/text.h"
 #include "protocol/walk.h"
 
 namespace {
@@ -84,46 +85,30 @@ std::string folder_text(std::string_view folder)
     return out;
 }
 
-int fail(const char* what, const std::string& path) { return frontend::fail("tabxml", what, path); }
-
-int convert(const exporter_arguments& args)
+// The document: the folder and number, the header lines as header elements,
+// one <dataline> per row.
+int write_document(platform::text_writer& document, const std::string& number, const exporter_walk& walk)
 {
-    const std::string protocol_path = args.folder + args.protocol_file;
-    const std::string document_path = args.folder + "tabxml.xml";
-
-    platform::text_reader protocol;
-    if (!protocol.open(protocol_path))
-        return fail("cannot read the protocol", protocol_path);
-    std::string number;
-    protocol_number(number, protocol_path);
-
-    platform::text_writer document;
-    if (!document.open(document_path, platform::write_mode::replace_on_commit))
-        return fail("cannot create the XML file", document_path);
-
     std::string text = document_start;
-    text += "    <work_path>" + folder_text(args.folder) + "</work_path>\n";
+    text += "    <work_path>" + folder_text(walk.arguments().folder) + "</work_path>\n";
     text += "    <work_file>" + number + ".xml</work_file>\n";
     text += "    <header>\n";
     document.write(text);
+    const int header_lines = walk.arguments().header_lines;
     bool header_open = true;
     auto close_header = [&] {
         if (header_open)
             document.write("    </header>\n");
         header_open = false;
     };
-    if (args.header_lines == 0)
+    if (header_lines == 0)
         close_header();
 
-    walk_settings settings;
-    settings.header_lines = args.header_lines;
-    settings.write_unnumbered_rows = args.write_unnumbered_rows;
-    settings.separator = decimal_point;
+    walk_settings settings = walk.settings(decimal_point);
     settings.header_line = [&](long long counter, std::string_view line) {
-        if (!line.empty() && line.back() == '\n')
-            line.remove_suffix(1);
         const std::string tag = "header_line" + std::to_string(counter);
-        document.write("      <" + tag + ">" + protocol_text(line) + "</" + tag + ">\n");
+        const std::string content = protocol_text(without_line_end(line, lone_line_end::removed));
+        document.write("      <" + tag + ">" + content + "</" + tag + ">\n");
     };
     settings.element_text = [](std::string& element) { element = protocol_text(element); };
     int count = 0;
@@ -131,20 +116,22 @@ int convert(const exporter_arguments& args)
         count = write_xml_dataline(document, row, texts, count);
     };
     settings.line_handled = [&](long long counter) {
-        if (counter == args.header_lines)
+        if (counter == header_lines)
             close_header();
     };
-    walk_protocol(protocol, settings);
-    if (protocol.failed()) {
-        document.discard();
-        return fail("cannot read the protocol", protocol_path);
-    }
-    protocol.close();
+    walk(settings);
     close_header();
     document.write("  </protokoll>\n</tabxml>\n");
-    return commit_with_numbered_copies("tabxml", args, number, document, document_path, ".xml",
-                                       "cannot write the XML file");
+    return 0;
 }
+
+const exporter_output document_output = {
+    .program = "tabxml",
+    .file_name = "tabxml.xml",
+    .extension = ".xml",
+    .create_failure = "cannot create the XML file",
+    .write_failure = "cannot write the XML file",
+};
 
 }  // namespace
 
@@ -160,5 +147,6 @@ int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
     if (tabulix::frontend::answer_help("tabxml", help_text)) return 0;
-    return convert(tabulix::read_exporter_arguments(tabulix::frontend::arguments()));
+    return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), document_output,
+                                 write_document);
 }

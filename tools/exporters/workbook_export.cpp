@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/row_writers.h"
+#include "protocol/text.h"
 #include "protocol/walk.h"
 
 namespace tabulix::exporters {
@@ -61,17 +62,13 @@ const char* script_end(const workbook_export& job)
 // The walk that fills the sheet. Header lines and rows share the sheet row
 // (`sheet_row`, the last row written): each header line goes to column 1 of
 // the next row, each measurement to the 13 columns of the next.
-walk_settings sheet_walk(const exporter_arguments& args, platform::text_writer& script, int& sheet_row)
+walk_settings sheet_walk(const exporter_walk& walk, platform::text_writer& script, int& sheet_row)
 {
-    walk_settings settings;
-    settings.header_lines = args.header_lines;
-    settings.write_unnumbered_rows = args.write_unnumbered_rows;
-    settings.separator = decimal_point;
+    walk_settings settings = walk.settings(decimal_point);
     settings.header_line = [&script, &sheet_row](long long, std::string_view line) {
-        if (!line.empty() && line.back() == '\n')
-            line.remove_suffix(1);
         ++sheet_row;
-        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + double_quotes(line) + "\"\n");
+        const std::string value = double_quotes(without_line_end(line, lone_line_end::removed));
+        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + value + "\"\n");
     };
     settings.element_text = [](std::string& element) { element = double_quotes(element); };
     settings.row = [&script, &sheet_row](const protocol_row& row, const row_texts& texts) {
@@ -102,41 +99,42 @@ int prepare_workbook(const workbook_export& job, const std::string& workbook_pat
 int export_to_workbook(const workbook_export& job)
 {
     const exporter_arguments& args = job.arguments;
-    const std::string protocol_path = args.folder + args.protocol_file;
     const std::string workbook_path = args.folder + (job.fill_template ? "qv2excel.xls" : "qv2xls.xls");
-    const std::string script_path = args.folder + "qv2xls.vbs";
-
-    platform::text_reader protocol;
-    if (!protocol.open(protocol_path))
-        return fail(job, "cannot read the protocol", protocol_path);
-    std::string number;
-    protocol_number(number, protocol_path);
-
-    // The script appears only when it is complete; a failure before leaves none.
-    platform::text_writer script;
-    if (!script.open(script_path, platform::write_mode::replace_on_commit))
-        return fail(job, "cannot create the script", script_path);
-    if (const int failed = prepare_workbook(job, workbook_path); failed != 0)
-        return failed;
-    script.write(script_start(job, workbook_path));
-
-    int sheet_row = 0;
-    walk_protocol(protocol, sheet_walk(args, script, sheet_row));
-    // On a failure from here on, the tool's own copy of the template goes too.
+    const exporter_output script_output = {
+        .program = job.program,
+        .file_name = "qv2xls.vbs",
+        .create_failure = "cannot create the script",
+        .write_failure = "cannot write the script",
+    };
+    const std::string script_path = args.folder + script_output.file_name;
+    // On a failure after the workbook is prepared, the tool's own copy of the
+    // template goes too.
     auto undo_copy = [&] {
         if (job.fill_template)
             platform::remove_file(workbook_path);
     };
-    if (protocol.failed()) {
-        script.discard();
-        undo_copy();
-        return fail(job, "cannot read the protocol", protocol_path);
-    }
-    protocol.close();
-    script.write(script_end(job));
+
+    // The script appears only when it is complete; a failure before leaves none.
+    platform::text_writer script;
+    std::string number;
+    const int failed = write_exporter_output(
+        args, script_output,
+        [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
+            if (const int not_prepared = prepare_workbook(job, workbook_path); not_prepared != 0)
+                return not_prepared;
+            output.write(script_start(job, workbook_path));
+            int sheet_row = 0;
+            if (!walk(sheet_walk(walk, output, sheet_row)))
+                undo_copy();
+            output.write(script_end(job));
+            return 0;
+        },
+        script, number);
+    if (failed != 0)
+        return failed;
     if (!script.commit()) {
         undo_copy();
-        return fail(job, "cannot write the script", script_path);
+        return fail(job, script_output.write_failure, script_path);
     }
 
     // The host's output is discarded; its exit status and the workbook it
