@@ -63,8 +63,8 @@ std::string angle(double degrees, bool tenths)
 
 const char* const words[] = {"X", "Y", "Z", "D", "R", "L", "Rund", "Ebenh", "Pos"};
 const char* const elements[] = {"Kreis", "Ebene", "Zylinder", "Abstand", "Winkel", "Punkt"};
-const char* const texts[] = {"Bohrung \xD8" "12 H7 ", "Dichtfl\xE4" "che oben ", "Zapfen \xD8" "20 g6 ",
-                             "Fase 45\xB0 au\xDF" "en ", "Nut \xFC" "ber Mitte ", "Gewinde M8 "};
+const char* const texts[] = {"Bohrung \33012 H7 ", "Dichtfl\344che oben ", "Zapfen \33020 g6 ",
+                             "Fase 45\260 au\337en ", "Nut \374ber Mitte ", "Gewinde M8 "};
 
 void measurement_line(std::string& line, int number, bool numbered)
 {

@@ -288,7 +288,7 @@ void copy_template(const std::string& to)
 // The workbook scripts tabxlsnew and tabxlsadd hand to the workbook host.
 const std::string new_workbook_script =
     "Option Explicit\r\nDim app, book, sheet\r\nSet app = WScript.CreateObject(\"Excel.Application\")\r\n"
-    "Set book = app.Workbooks.Add\r\nSet sheet = book.Sheets(1)\r\nsheet.Cells(1, 1).Value = \"Pr\xFC" "fung\"\r\n"
+    "Set book = app.Workbooks.Add\r\nSet sheet = book.Sheets(1)\r\nsheet.Cells(1, 1).Value = \"Pr\374fung\"\r\n"
     "book.SaveAs(\"{dir}book.xlsx\")\r\nbook.Close\r\napp.Quit\r\n";
 const std::string template_script =
     "Option Explicit\r\nDim app, book, sheet\r\nSet app = WScript.CreateObject(\"Excel.Application\")\r\n"
@@ -373,7 +373,7 @@ const program_entry programs[] = {
      .prepare = [](const placeholders& names) { write_file(names.dir + "script.vbs", names.expand(template_script)); },
      .on_windows = false},
     {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
-     .normal_input = "Pr\x81" "fung \x84\x94\x81 \xF8\r\nzweite Zeile\n",
+     .normal_input = "Pr\201fung \204\224\201 \370\r\nzweite Zeile\n",
      // The temporary file's name is the run's own: no folder can stand in its way.
      .outcomes = {F_in, F_in, F_in, F_out, NA, R, R, R, R},
      .first_output = "{input}", .result_file = "{input}", .result_of = oemfix_result},
@@ -793,7 +793,7 @@ TEST_P(FullDisk, FailsAndKeepsThePreviousOutput)
     write_file(dir + "protocol.txt", protocol);
     std::string oem_text;
     for (int i = 0; oem_text.size() < 300000; ++i)
-        oem_text += "Pr\x81" "fung " + std::to_string(i) + " \x84\x94\x81\r\n";
+        oem_text += "Pr\201fung " + std::to_string(i) + " \204\224\201\r\n";
     write_file(dir + "list.txt", oem_text);
     std::string settings = "row_header 1 Kopfzeile\r\n";
     for (int i = 0; settings.size() < 300000; ++i)

@@ -159,7 +159,7 @@ struct race_case {
 std::string twice_converted()
 {
     std::string once, twice;
-    oem_to_ansi(once, "Pr\x81" "fung \x84\x94\x81 \xF8\r\n");
+    oem_to_ansi(once, "Pr\201fung \204\224\201 \370\r\n");
     oem_to_ansi(twice, once);
     return twice;
 }
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     InPlace, Race,
     ::testing::Values(
         // Converting twice is not converting once: a lost turn would show.
-        race_case{"oemfix", "oemfix", "list.txt", false, "Pr\x81" "fung \x84\x94\x81 \xF8\r\n", twice_converted()},
+        race_case{"oemfix", "oemfix", "list.txt", false, "Pr\201fung \204\224\201 \370\r\n", twice_converted()},
         race_case{"headerless", "headerless", "tallybook.ini", true, "row_header 1 Kopf\r\nvalue 2 Ist\r\n",
                   "row_header\t0\r\nvalue 2 Ist\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

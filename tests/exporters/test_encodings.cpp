@@ -162,7 +162,7 @@ TEST_P(Utf8Names, ReadBackAsOnDisk)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Utf8Names,
-    ::testing::Values(name_case{"umlaut", "Pr\xC3\xBC" "f ung", "Pr\xC3\xBC" "fung \xC3\xA4.txt"},
+    ::testing::Values(name_case{"umlaut", "Pr\303\274f ung", "Pr\303\274fung \303\244.txt"},
                       name_case{"outside_windows_1252", "\xE4\xB8\xAD R&D \xC3\xBC", "\xE2\x82\xAC \xE4\xB8\xAD.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,7 +28,7 @@ using names = std::vector<std::string>;
 const std::string protocol_text = crlf(
     "Messprotokoll Lagerdeckel\n"                                                                                          // 1
     "\n"                                                                                                                   // 2
-    "Pr\xFC" "fer: J\xFC" "rgen M\xFC" "ller\n"                                                                            // 3
+    "Pr\374fer: J\374rgen M\374ller\n"                                                                            // 3
     "   5 Kreis                                                                  Abcd 1\n"                                 // 4
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n"  // 5
     "     Rund      0.000                  0.010            0.000          0.004           0.004\n"                        // 6
@@ -37,11 +37,11 @@ const std::string protocol_text = crlf(
     "     Bezug                                1                2         40.500\n"                                        // 9
     "     Bezug                                2                3         0.0125\n"                                        // 10
     "     Bezug                                3               -1            0.5\n"                                        // 11
-    "   6 Winkl                                                                  Fase 45\xB0 au\xDF" "en\n"                // 12
-    "  10 W      45\xB0" "00'00                0\xB0" "10'00         -0\xB0" "10'00       45\xB0" "04'30         0\xB0"
-    "04'30              0\xB0" "00'00\n"                                                                                   // 13
-    "  11 W     1\xB0" "30'00.0              0\xB0" "05'00.0       -0\xB0" "05'00.0      1\xB0" "36'12.5       0\xB0"
-    "06'12.5            0\xB0" "01'12.5\n"                                                                                 // 14
+    "   6 Winkl                                                                  Fase 45\260 au\337en\n"                // 12
+    "  10 W      45\26000'00                0\26010'00         -0\26010'00       45\26004'30         0\260"
+    "04'30              0\26000'00\n"                                                                                   // 13
+    "  11 W     1\26030'00.0              0\26005'00.0       -0\26005'00.0      1\26036'12.5       0\260"
+    "06'12.5            0\26001'12.5\n"                                                                                 // 14
     "   7 Ebene                                                                  \n"                                       // 15
     "     Bezug                                3               -1            0.5\n"                                        // 16
     "  12 D        20.000                 -0.007           -0.020        19.9850         -0.0150\n"                        // 17
@@ -50,8 +50,8 @@ const std::string protocol_text = crlf(
 // The rows of protocol_text, without the unnumbered one.
 const std::string row_1 = "5;1;25;25,012;0,05;-0,05;0,012;0;0;0;0;0;Abcd \n";
 const std::string rows_10_to_12 =
-    "6;10;45;45,075;0,1666667;-0,1666667;0,075;0;1;40,5;2;0,0125;Fase 45\xB0 au\xDF" "e\n"
-    "6;11;1,5;1,6034722;0,0833333;-0,0833333;0,1034722;0,0201389;1;40,5;2;0,0125;Fase 45\xB0 au\xDF" "e\n"
+    "6;10;45;45,075;0,1666667;-0,1666667;0,075;0;1;40,5;2;0,0125;Fase 45\260 au\337e\n"
+    "6;11;1,5;1,6034722;0,0833333;-0,0833333;0,1034722;0,0201389;1;40,5;2;0,0125;Fase 45\260 au\337e\n"
     "7;12;20;19,985;-0,007;-0,02;-0,015;0;3;0,5;0;0;\n";
 const std::string unnumbered_row = "5;0;0;0,004;0,01;0;0,004;0;0;0;0;0;Abcd \n";
 
@@ -64,7 +64,7 @@ std::string table_with_header_lines(int header_lines, bool unnumbered)
     };
     header(1, "Messprotokoll Lagerdeckel\n");
     header(2, "\n\n");  // an empty line is written as two line ends
-    header(3, "Pr\xFC" "fer: J\xFC" "rgen M\xFC" "ller\n");
+    header(3, "Pr\374fer: J\374rgen M\374ller\n");
     table += row_1;
     if (unnumbered)
         table += unnumbered_row;

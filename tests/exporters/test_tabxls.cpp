@@ -43,7 +43,7 @@ const std::string protocol_text =
 // thirteen cells per measurement line (the element text quoted), for two
 // header lines with the unnumbered row, for none, and for all (21).
 const std::string two_headers_all_rows =
-    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \xD8" " 20\"\n"
+    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \330 20\"\n"
     "objXlSheet.Cells(2, 1).Value = \"\"\n"
     "objXlSheet.Cells(3, 1).Value = 5\n"
     "objXlSheet.Cells(3, 2).Value = 1\n"
@@ -112,7 +112,7 @@ const std::string no_headers_numbered_rows =
     "objXlSheet.Cells(2,12).Value = 0\n"
     "objXlSheet.Cells(2,13).Value = \"Ma\xDF \"\"1\"\"\"\n";
 const std::string all_headers_numbered_rows =
-    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \xD8" " 20\"\n"
+    "objXlSheet.Cells(1, 1).Value = \"Teil \"\"A\"\" \330 20\"\n"
     "objXlSheet.Cells(2, 1).Value = \"\"\n"
     "objXlSheet.Cells(3, 1).Value = 5\n"
     "objXlSheet.Cells(3, 2).Value = 1\n"
@@ -439,8 +439,8 @@ TEST_F(TabxlsWorkbook, NewWorkbookOfTheBundledExample)
               std::string::npos)
         << cells;
     EXPECT_NE(cells.find("A20 s [Ma\xC3\x9Fstab 1:1]\n" +
-                         dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ") +
-                         dump_row(23, "1|2|40|39.981|0.05|-0.05|-0.019|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ")),
+                         dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \303\23012 H7 ") +
+                         dump_row(23, "1|2|40|39.981|0.05|-0.05|-0.019|0|0|0|0|0|Bohrung \303\23012 H7 ")),
               std::string::npos)
         << cells;
 }
@@ -454,7 +454,7 @@ TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
     ASSERT_EQ(run.out.size(), 4u);
     const std::string cells = reader({"dump", folder / (run.out + ".xls")});
     EXPECT_NE(cells.find("sheet Messwerte\nA1 s [Messprotokoll "), std::string::npos) << cells;
-    EXPECT_NE(cells.find(dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \xC3\x98" "12 H7 ")),
+    EXPECT_NE(cells.find(dump_row(22, "1|1|25|25.012|0.05|-0.05|0.012|0|0|0|0|0|Bohrung \303\23012 H7 ")),
               std::string::npos)
         << cells;
     EXPECT_NE(cells.find("sheet Auswertung\nA1 s [Auswertung der Messwerte] bold\n"), std::string::npos) << cells;

@@ -31,17 +31,17 @@ using names = std::vector<std::string>;
 const std::string protocol_text = crlf(
     "Messprotokoll A & B <1>\f\n"                                                                                          // 1
     "\n"                                                                                                                   // 2
-    "Pr\xFC" "fer: \"Ma\xDF\" it's\n"                                                                                      // 3
-    "   5 Kreis                                                                  Ma\xDF\x01 \x9D" "20\n"                   // 4
+    "Pr\374fer: \"Ma\337\" it's\n"                                                                                      // 3
+    "   5 Kreis                                                                  Ma\337\001 \23520\n"                   // 4
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n"  // 5
     "     Rund      0.000                  0.010            0.000          0.004           0.004\n"                        // 6
     "  -2 Y        40.000                  0.050           -0.050         40.063           0.063                0.013\n"  // 7
     "Zwischentext\n"                                                                                                       // 8
     "     Bezug                                1                2         40.500\n"                                        // 9
     "     Bezug                                2                3         0.0125\n"                                        // 10
-    "   6 Winkl                                                                  Fase 45\xB0 au\xDF" "en\n"                // 11
-    "  10 W      45\xB0" "00'00                0\xB0" "10'00         -0\xB0" "10'00       45\xB0" "04'30         0\xB0"
-    "04'30              0\xB0" "00'00\n"                                                                                   // 12
+    "   6 Winkl                                                                  Fase 45\260 au\337en\n"                // 11
+    "  10 W      45\26000'00                0\26010'00         -0\26010'00       45\26004'30         0\260"
+    "04'30              0\26000'00\n"                                                                                   // 12
     "Ende\n");                                                                                                             // 13
 
 // The pieces of the XML file tabxml writes for protocol_text: the header
@@ -49,7 +49,7 @@ const std::string protocol_text = crlf(
 // place among the datalines written).
 const std::string h1 = "      <header_line1>Messprotokoll A &amp; B &lt;1&gt;</header_line1>\n";
 const std::string h2 = "      <header_line2></header_line2>\n";
-const std::string h3 = "      <header_line3>Pr\xFC" "fer: &quot;Ma&#223;&quot; it&apos;s</header_line3>\n";
+const std::string h3 = "      <header_line3>Pr\374fer: &quot;Ma&#223;&quot; it&apos;s</header_line3>\n";
 const std::string h8 = "      <header_line8>Zwischentext</header_line8>\n";
 const std::string h13 = "      <header_line13>Ende</header_line13>\n";
 const std::string header_end = "    </header>\n";

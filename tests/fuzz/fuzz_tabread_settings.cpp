@@ -21,13 +21,13 @@ using namespace tabulix::tabread;
 // export with two data rows.
 const std::string printout =
     "Messprotokoll Teil: Welle\r\n"
-    "   1 Kreis                                                                  Bohrung \xD8" "12 H7 \r\n"
+    "   1 Kreis                                                                  Bohrung \33012 H7 \r\n"
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\r\n"
     "     Bezug                                1                2         40.500\r\n"
     "     Bezug                                2                3         0.0125\r\n"
     "   2 Y        40.000                  0.050           -0.050         39.981          -0.019                0.000\r\n"
-    "  10 W      45\xB0" "00'00                0\xB0" "10'00         -0\xB0" "10'00       45\xB0" "04'30         0\xB0"
-    "04'30              0\xB0" "00'00\r\n";
+    "  10 W      45\26000'00                0\26010'00         -0\26010'00       45\26004'30         0\260"
+    "04'30              0\26000'00\r\n";
 const std::string quartis_export =
     "Quartis Export;Teil: Welle WE-4711\r\n"
     "815;10;Koaxialit\xE4t;;Lagersitz;;0;;0,02;0;0,0084;0,0084;42;0;;;;;;;;;;;;;;;;;;;;;;;;;;;;Kreis;KR_1;A;16;"

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)book.sheet_name(sheet);
         if (!book.is_worksheet(sheet))
             continue;
-        book.set_text(sheet, 1, 1, "Pr\xC3\xBC" "fung <&> \"");
+        book.set_text(sheet, 1, 1, "Pr\303\274fung <&> \"");
         book.set_number(sheet, 2, 3, -10.012);
         book.set_text(sheet, 1048576, 16384, "");
     }

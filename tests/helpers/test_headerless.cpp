@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"replaced_last_line_gets_an_end", "a 1\r\nrow_header 1", "a 1\r\nrow_header\t0\r\n"},
         rewrite_case{"no_row_header_line", "a 1\nb 2\n", "a 1\r\nb 2\r\n"},
         rewrite_case{"empty_file", "", ""},
-        rewrite_case{"ctrl_z_ends_the_text", "row_header 1\r\n\x1A" "x\r\n", "row_header\t0\r\n"},
+        rewrite_case{"ctrl_z_ends_the_text", "row_header 1\r\n\032x\r\n", "row_header\t0\r\n"},
         rewrite_case{"long_line_in_pieces", std::string(254, 'x') + "row_header 1\r\n",
                      std::string(254, 'x') + "row_header\t0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

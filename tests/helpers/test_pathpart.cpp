@@ -77,9 +77,9 @@ TEST(Pathpart, PrintsInTheConsoleCodePage)
 {
     // u umlaut (ANSI 0xFC) is 0x81 on the OEM console; the Linux console and
     // files share one encoding.
-    const auto r = run_tool("pathpart", {native("C:\\m\xFCll\\Gr\xF6\xDF" "e.txt"), "2"});
+    const auto r = run_tool("pathpart", {native("C:\\m\374ll\\Gr\366\337e.txt"), "2"});
     EXPECT_EQ(r.exit_code, 0);
-    const std::string expected = platform::console_is_oem ? "Gr\x94\xE1" "e.txt\n" : "Gr\xF6\xDF" "e.txt\n";
+    const std::string expected = platform::console_is_oem ? "Gr\224\341e.txt\n" : "Gr\366\337e.txt\n";
     EXPECT_EQ(r.out, console(expected));
 }
 

@@ -17,8 +17,8 @@ TEST(Charset, EveryWindows1252ByteRoundTrips) {
 
 TEST(Charset, Windows1252AsUtf8) {
     std::string out;
-    append_windows_1252_as_utf8(out, "Info \xFC" "ber \x80 \x81 \x9F!");
-    EXPECT_EQ(out, "Info \xC3\xBC" "ber \xE2\x82\xAC \xC2\x81 \xC5\xB8!");
+    append_windows_1252_as_utf8(out, "Info \374ber \200 \201 \237!");
+    EXPECT_EQ(out, "Info \303\274ber \342\202\254 \302\201 \305\270!");
 }
 
 struct name_case {
@@ -44,10 +44,10 @@ TEST_P(MarkupNames, RunsEscapedOthersAsReferences) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupNames,
     ::testing::Values(name_case{"ascii", "/tmp/a&b/", "[/tmp/a&b/]"},
-                      name_case{"umlaut", "/Pr\xC3\xBC" "f ung/", "[/Pr\xFC" "f ung/]"},
-                      name_case{"outside", "/a\xE4\xB8\xAD" "b/", "[/a]&#x4E2D;[b/]"},
+                      name_case{"umlaut", "/Pr\303\274f ung/", "[/Pr\374f ung/]"},
+                      name_case{"outside", "/a\344\270\255b/", "[/a]&#x4E2D;[b/]"},
                       name_case{"astral", "\xF0\x9F\x98\x80", "[]&#x1F600;[]"},
-                      name_case{"not_utf8_unchanged", "/Pr\xFC" "f/", "[/Pr\xFC" "f/]"}),
+                      name_case{"not_utf8_unchanged", "/Pr\374f/", "[/Pr\374f/]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"lone_cr_stays", "a\rb\r\n\r", 254, {"a\rb\n", "\r"}},
         read_case{"cr_cr_lf", "x\r\r\n", 254, {"x\r\n"}},
         read_case{"ctrl_z_ends_input", "one\r\ntw\x1Ao\r\nthree\r\n", 254, {"one\n", "tw"}},
-        read_case{"ctrl_z_first", "\x1A" "abc\n", 254, {}},
+        read_case{"ctrl_z_first", "\032abc\n", 254, {}},
         read_case{"last_line_without_end", "one\ntwo", 254, {"one\n", "two"}},
         read_case{"empty_file", "", 254, {}},
         read_case{"empty_lines", "\r\n\n", 254, {"\n", "\n"}},
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         // every place of a word and in the rest after the last whole word.
         read_case{"lone_cr_in_a_word", "0123456\r89\r\n", 254, {"0123456\r89\n"}},
         read_case{"lone_cr_in_the_rest", "01234567\r\r\n", 254, {"01234567\r\n"}},
-        read_case{"ctrl_z_in_the_rest", "0123456789\x1A" "x\n", 254, {"0123456789"}},
-        read_case{"tab_and_high_bytes_kept", "a\tb\xB0\xFF" "cdefgh\xE4\r\n", 254, {"a\tb\xB0\xFF" "cdefgh\xE4\n"}}),
+        read_case{"ctrl_z_in_the_rest", "0123456789\032x\n", 254, {"0123456789"}},
+        read_case{"tab_and_high_bytes_kept", "a\tb\260\377cdefgh\344\r\n", 254, {"a\tb\260\377cdefgh\344\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
@@ -94,9 +94,9 @@ TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
 INSTANTIATE_TEST_SUITE_P(
     Utf8Lines, TextReading,
     ::testing::Values(
-        read_case{"umlaut_and_degree", "Pr\xC3\xBC" "f 90\xC2\xB0\r\n", 254, {"Pr\xFC" "f 90\xB0\n"}},
+        read_case{"umlaut_and_degree", "Pr\303\274f 90\302\260\r\n", 254, {"Pr\374f 90\260\n"}},
         read_case{"euro_and_dash", "\xE2\x82\xAC \xE2\x80\x93\n", 254, {"\x80 \x96\n"}},
-        read_case{"outside_the_code_page_is_question_mark", "a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80\n", 254, {"a?b?\n"}},
+        read_case{"outside_the_code_page_is_question_mark", "a\344\270\255b\360\237\230\200\n", 254, {"a?b?\n"}},
         read_case{"windows_1252_line_untouched", "Pr\xE4zision 90\xB0\r\n", 254, {"Pr\xE4zision 90\xB0\n"}},
         read_case{"mixed_file_line_by_line", "\xC3\xA4\n\xE4\n\xC3\xA4\xE4\nascii\n", 254,
                   {"\xE4\n", "\xE4\n", "\xC3\xA4\xE4\n", "ascii\n"}},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The line is converted before it is cut: no sequence is split, and the
         // pieces count converted characters.
         read_case{"pieces_of_the_converted_line", std::string(3, 'a') + "\xC3\xBC\xC3\xBC" + "bb\r\n", 4,
-                  {"aaa\xFC", "\xFC" "bb\n"}},
+                  {"aaa\374", "\374bb\n"}},
         read_case{"sequence_after_a_full_piece", std::string(254, 'a') + "\xC3\xBC\n", 254,
                   {std::string(254, 'a'), "\xFC\n"}},
         read_case{"lone_cr_kept_cr_lf_made_lf", "\xC3\xBC\r\xC3\xBC\r\r\n", 254, {"\xFC\r\xFC\r\n"}},

@@ -32,7 +32,7 @@ TEST(CodePage, ConvertsEachByteOnlyOnce)
         {"\xB0"sv, "\xF8"sv, "\xB0"sv},
         {"\xF8"sv, "\x9B"sv, "\xB0"sv},
         {"\x9B"sv, "\x9B"sv, "\xF8"sv},
-        {"12,5\xB0 \xF8" "3"sv, "12,5\xF8 \x9B" "3"sv, "12,5\xB0 \xB0" "3"sv},
+        {"12,5\260 \3703"sv, "12,5\370 \2333"sv, "12,5\260 \2603"sv},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -63,15 +63,15 @@ TEST(CodePage, LeavesEveryOtherByteAlone)
 TEST(CodePage, GermanLettersFormConvertsOnlyTheSevenLetters)
 {
     std::string out;
-    german_letters_to_oem(out, "Gr\xF6\xDF" "e 5\xB0 \xB1" "1 \xB5m \xD8"sv);
-    EXPECT_EQ(out, "Gr\x94\xE1" "e 5\xB0 \xB1" "1 \xB5m \xD8"sv);
+    german_letters_to_oem(out, "Gr\366\337e 5\260 \2611 \265m \330"sv);
+    EXPECT_EQ(out, "Gr\224\341e 5\260 \2611 \265m \330"sv);
 }
 
 TEST(CodePage, DestinationMayBeTheSource)
 {
-    std::string text = "M\xFC" "ller"s;
+    std::string text = "M\374ller"s;
     ansi_to_oem(text, text);
-    EXPECT_EQ(text, "M\x81" "ller"s);
+    EXPECT_EQ(text, "M\201ller"s);
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
 TEST(FieldValue, AngleLineReadsEveryFieldAsAngle)
 {
     const std::string form1 = layout({{1, "   1"},
-                                      {12, "  1\xB0" "23'45"},
-                                      {37, "0\xB0" "01'00"},
-                                      {67, "  1\xB0" "23'46"}});
+                                      {12, "  1\26023'45"},
+                                      {37, "0\26001'00"},
+                                      {67, "  1\26023'46"}});
     ASSERT_EQ(angle_line_form(form1), 1);
     EXPECT_DOUBLE_EQ(field_value(form1, 28, 43), minute);
     EXPECT_DOUBLE_EQ(field_value(form1, 6, 20), 1 + 23 * minute + 45 * second);
@@ -108,9 +108,9 @@ TEST(FieldValue, AngleLineReadsEveryFieldAsAngle)
     // The same tolerance text in a form-2 line is read with the form-2 pattern;
     // it is too short for it and reads as 0.
     const std::string form2 = layout({{1, "   1"},
-                                      {12, "1\xB0" "23'45.6"},
-                                      {37, "0\xB0" "01'00"},
-                                      {67, "1\xB0" "23'45.6"}});
+                                      {12, "1\26023'45.6"},
+                                      {37, "0\26001'00"},
+                                      {67, "1\26023'45.6"}});
     ASSERT_EQ(angle_line_form(form2), 2);
     EXPECT_DOUBLE_EQ(field_value(form2, 28, 43), 0.0);
     EXPECT_DOUBLE_EQ(field_value(form2, 62, 75), 1 + 23 * minute + 45.6 * second);
@@ -123,19 +123,19 @@ TEST(ParseAngle, DegreesMinutesSeconds)
         int decimals;
         double expected;
     } const cases[] = {
-        {" 1\xB0" "23'45", 0, 1 + 23 * minute + 45 * second},
-        {" -12\xB0" "30'00", 0, -12.5},
-        {" -0\xB0" "30'00", 0, -0.5},     // the sign of a zero degree value
-        {" 0\xB0" "30'00", 0, 0.5},
-        {" -0\xB0" "00'36", 0, -0.01},
-        {"123\xB0" "00'36", 0, 123.01},
-        {" 1\xB0" "23'45.6", 1, 1.396},
-        {" -1\xB0" "23'45.6", 1, -1.396},
-        {" -0\xB0" "00'03.6", 1, -0.001},
-        {"5\xB0" "30'00", 0, 5.5},         // shortest token: one degree digit
-        {"-5\xB0" "30'00", 0, -5.5},
-        {"\xB0" "30'00", 0, 0.0},          // no degree digit
-        {"0\xB0" "01'00", 1, 0.0},         // shorter than the form-2 pattern
+        {" 1\26023'45", 0, 1 + 23 * minute + 45 * second},
+        {" -12\26030'00", 0, -12.5},
+        {" -0\26030'00", 0, -0.5},     // the sign of a zero degree value
+        {" 0\26030'00", 0, 0.5},
+        {" -0\26000'36", 0, -0.01},
+        {"123\26000'36", 0, 123.01},
+        {" 1\26023'45.6", 1, 1.396},
+        {" -1\26023'45.6", 1, -1.396},
+        {" -0\26000'03.6", 1, -0.001},
+        {"5\26030'00", 0, 5.5},         // shortest token: one degree digit
+        {"-5\26030'00", 0, -5.5},
+        {"\26030'00", 0, 0.0},          // no degree digit
+        {"0\26001'00", 1, 0.0},         // shorter than the form-2 pattern
         {" ", 0, 0.0},
         {"", 1, 0.0},
     };
@@ -198,12 +198,12 @@ TEST(ReadMeasurement, ShortLineAndNumbers)
 TEST(ReadMeasurement, AngleLines)
 {
     const std::string form1 = layout({{1, "   3"},
-                                      {12, "-12\xB0" "30'00"},
-                                      {37, "0\xB0" "01'00"},
-                                      {53, "-0\xB0" "01'00"},
-                                      {67, "-12\xB0" "30'36"},
-                                      {84, "-0\xB0" "00'36"},
-                                      {106, "0\xB0" "00'00"}});
+                                      {12, "-12\26030'00"},
+                                      {37, "0\26001'00"},
+                                      {53, "-0\26001'00"},
+                                      {67, "-12\26030'36"},
+                                      {84, "-0\26000'36"},
+                                      {106, "0\26000'00"}});
     measurement_values v;
     EXPECT_EQ(read(form1, v), 3);
     EXPECT_NEAR(v.nominal, -12.5, 1e-12);
@@ -214,9 +214,9 @@ TEST(ReadMeasurement, AngleLines)
     EXPECT_NEAR(v.out_tol, 0.0, 1e-12);
 
     const std::string form2 = layout({{1, "   4"},
-                                      {12, "1\xB0" "23'45.6"},
-                                      {35, "0\xB0" "00'10.8"},
-                                      {67, "1\xB0" "23'46.0"}});
+                                      {12, "1\26023'45.6"},
+                                      {35, "0\26000'10.8"},
+                                      {67, "1\26023'46.0"}});
     measurement_values w;
     EXPECT_EQ(read(form2, w), 4);
     EXPECT_NEAR(w.nominal, 1.396, 1e-12);

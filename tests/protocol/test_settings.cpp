@@ -225,7 +225,7 @@ TEST(ReadSettings, LongLinesAreReadInPieces)
 
 TEST(ReadSettings, TheReadEndsAtCtrlZ)
 {
-    const table_settings s = read_from("value 1 A\r\n\x1A" "value 2 B\r\n");
+    const table_settings s = read_from("value 1 A\r\n\032value 2 B\r\n");
     EXPECT_EQ(s.column_count, 1);
 }
 

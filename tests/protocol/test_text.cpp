@@ -64,7 +64,7 @@ TEST(ReplaceChar, ReplacesEveryMatchKeepingTheLength)
         {"1.5;2.5", ',', '.', "1,5;2,5"},
         {"abc", 'x', 'q', "abc"},
         {"", 'x', ' ', ""},
-        {"1\xB0" "2", 'd', '\xB0', "1d2"},
+        {"1\2602", 'd', '\260', "1d2"},
         {"a\0b"sv, ' ', '\0', "a b"},
     };
     for (const auto& c : cases) {
@@ -129,7 +129,7 @@ TEST(TextToDouble, ReadsDigitsPointAndExponentOnly)
         {"10,5", 10.0},      // the comma is no separator
         {"1.2.3", 1.2},
         {"1 2", 1.0},
-        {"1\xB0" "23", 1.0},
+        {"1\26023", 1.0},
         {"-.", 0.0},
         {".", 0.0},
         {"", 0.0},

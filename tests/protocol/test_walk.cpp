@@ -102,7 +102,7 @@ TEST(ProtocolNumber, FromTheFirstTwoMeasurementLines)
         {"unnumbered measurement lines are skipped",
          {element("8", "Abcd"), measurement("", "1.000", "1.000"), measurement("3", "1.000", "1.000"),
           measurement("4", "1.000", "1.000")}, "0000", 1},
-        {"angle line", {element("6", "Abcd"), layout({{1, "   9"}, {12, "  1\xB0" "23'45"}, {67, "  1\xB0" "23'46"}}),
+        {"angle line", {element("6", "Abcd"), layout({{1, "   9"}, {12, "  1\26023'45"}, {67, "  1\26023'46"}}),
                         measurement("10", "1.000", "1.000")}, "0009", 1},
         {"no measurement line", {"Text\n", element("5", "Abcd"), "\n"}, "", 0},
         {"empty protocol", {}, "", 0},

@@ -17,7 +17,7 @@ using test::write_file;
 // An angle measurement line that only the converter's freer layout accepts.
 std::string free_angle_line(std::string_view number)
 {
-    return layout({{1, number}, {12, "1\xB0" "5'7.25"}, {67, "   45\xB0" "5'7"}});
+    return layout({{1, number}, {12, "1\2605'7.25"}, {67, "   45\2605'7"}});
 }
 
 TEST(TabreadProtocolNumber, FreeAngleLinesCount)

@@ -19,17 +19,17 @@ TEST(ParseTabreadAngle, DegreesMinutesSeconds)
         std::string_view token;
         double degrees;
     } const cases[] = {
-        {" 12\xB0" "30'00", 12.5},
-        {" -12\xB0" "30'00", -12.5},
-        {" 1\xB0" "23'45.6", 1.396},
-        {" -0\xB0" "30'00", -0.5},  // the sign of zero degrees counts
-        {"-0\xB0" "0'30", -1 / 120.0},
-        {" 0\xB0" "30'00", 0.5},
-        {"1\xB0" "5'7.25", 1 + 5 / 60.0 + 7.25 / 3600.0},
+        {" 12\26030'00", 12.5},
+        {" -12\26030'00", -12.5},
+        {" 1\26023'45.6", 1.396},
+        {" -0\26030'00", -0.5},  // the sign of zero degrees counts
+        {"-0\2600'30", -1 / 120.0},
+        {" 0\26030'00", 0.5},
+        {"1\2605'7.25", 1 + 5 / 60.0 + 7.25 / 3600.0},
         {"\xB0'", 0.0},
-        {" 45\xB0" "30", 0.0},      // no apostrophe
+        {" 45\26030", 0.0},      // no apostrophe
         {" 45'30", 0.0},            // no degree sign
-        {"45'1\xB0" "30'00", 45.5},  // the degrees text "45'1" reads as 45
+        {"45'1\26030'00", 45.5},  // the degrees text "45'1" reads as 45
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.token << "'");
@@ -44,13 +44,13 @@ TEST(TabreadFieldValue, DecimalAndAngleLines)
     EXPECT_DOUBLE_EQ(tabread_field_value(decimal, 62, 75), 10.012);
     EXPECT_DOUBLE_EQ(tabread_field_value(decimal, 100, 112), 0.0);  // line too short
 
-    const std::string angle = layout({{1, "   1"}, {12, " 45\xB0" "30'00"}, {39, "0\xB0" "1'0"}, {67, " 45\xB0" "29'24"}});
+    const std::string angle = layout({{1, "   1"}, {12, " 45\26030'00"}, {39, "0\2601'0"}, {67, " 45\26029'24"}});
     ASSERT_EQ(is_tabread_angle_line(angle), 1);
     EXPECT_DOUBLE_EQ(tabread_field_value(angle, 6, 20), 45.5);
     EXPECT_DOUBLE_EQ(tabread_field_value(angle, 62, 75), 45.49);
     EXPECT_NEAR(tabread_field_value(angle, 28, 43), 1 / 60.0, 1e-15);
     // A field without degree sign and apostrophe reads as 0 in an angle line.
-    const std::string mixed = layout({{1, "   1"}, {12, " 45\xB0" "30'00"}, {39, "0.020"}, {67, " 45\xB0" "29'24"}});
+    const std::string mixed = layout({{1, "   1"}, {12, " 45\26030'00"}, {39, "0.020"}, {67, " 45\26029'24"}});
     EXPECT_DOUBLE_EQ(tabread_field_value(mixed, 28, 43), 0.0);
 }
 

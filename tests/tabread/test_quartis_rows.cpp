@@ -150,10 +150,10 @@ TEST(QuartisNumber, Conversions)
         bool whole_part;
         std::string_view text;
     } const cases[] = {
-        {"10,012", false, "10,012"}, {"45\xB0" "30'00", false, "45,5"}, {"87,6", true, "87"},
+        {"10,012", false, "10,012"}, {"45\26030'00", false, "45,5"}, {"87,6", true, "87"},
         {"-12,9", true, "-12"},      {"", false, "0"},                  {"abc", false, "0"},
         {"\"12,5\"", false, "0"},    {" 2.50", false, "2,5"},           {"-0,5", true, "0"},
-        {"1,2,3", false, "1,2"},     {"-0\xB0" "30'00", false, "-0,5"},
+        {"1,2,3", false, "1,2"},     {"-0\26030'00", false, "-0,5"},
     };
     for (const auto& c : cases) {
         std::string dest;

@@ -114,14 +114,14 @@ TEST(IsAngleText, DegreeSignThenApostrophe)
         std::string_view text;
         int expected;
     } const cases[] = {
-        {" 12\xB0" "30'45", 1},
-        {"1\xB0" "5'7.25", 1},
+        {" 12\26030'45", 1},
+        {"1\2605'7.25", 1},
         {"\xB0'", 1},
-        {" -45\xB0" "30'00", 1},
-        {"45\xB0" "30", 0},       // no apostrophe
+        {" -45\26030'00", 1},
+        {"45\26030", 0},       // no apostrophe
         {"45'30\xB0", 0},         // apostrophe before the degree sign
-        {"4x\xB0" "30'00", 0},
-        {"45\xB0" "30'00'", 0},   // a second apostrophe is a foreign character
+        {"4x\26030'00", 0},
+        {"45\26030'00'", 0},   // a second apostrophe is a foreign character
         {"  10.000", 0},
     };
     for (const auto& c : cases) {
@@ -132,15 +132,15 @@ TEST(IsAngleText, DegreeSignThenApostrophe)
 
 TEST(IsTabreadAngleLine, BothFieldsAndThePrefix)
 {
-    const std::string angle = layout({{1, "   1"}, {12, " 45\xB0" "30'00"}, {67, " 45\xB0" "29'58"}});
+    const std::string angle = layout({{1, "   1"}, {12, " 45\26030'00"}, {67, " 45\26029'58"}});
     EXPECT_EQ(is_tabread_angle_line(angle), 1);
-    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, "    45\xB0" "30"}, {67, " 45\xB0" "29'58"}})), 0);
-    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, " 45\xB0" "30'00"}, {67, "    45\xB0" "29"}})), 0);
-    EXPECT_EQ(is_tabread_angle_line(layout({{1, "  x1"}, {12, " 45\xB0" "30'00"}, {67, " 45\xB0" "29'58"}})), 0);
+    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, "    45\26030"}, {67, " 45\26029'58"}})), 0);
+    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, " 45\26030'00"}, {67, "    45\26029"}})), 0);
+    EXPECT_EQ(is_tabread_angle_line(layout({{1, "  x1"}, {12, " 45\26030'00"}, {67, " 45\26029'58"}})), 0);
     // Angles of any width and position within the fields.
-    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, "1\xB0" "5'7.25"}, {69, "123\xB0" "5'7"}})), 1);
+    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, "1\2605'7.25"}, {69, "123\2605'7"}})), 1);
     // Column 75 must exist.
-    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, " 45\xB0" "30'00"}, {67, " 45\xB0" "2'5"}})), 0);
+    EXPECT_EQ(is_tabread_angle_line(layout({{1, "   1"}, {12, " 45\26030'00"}, {67, " 45\2602'5"}})), 0);
 }
 
 TEST(CorrectQuartisLine, ThreeBlanksBeforeSharpSRAndD)

@@ -140,7 +140,7 @@ TEST_F(TerminalMenu, ShowsTheControlsAndEndsWithItsInput)
 {
     EXPECT_EQ(ran(""), "");
     for (const char* text : {"Express Wizard", "Convert Values into an Excel-Sheet", "Statsitics", "[ ] HTML-Debug",
-                             "[ ] Alternate Tolerances", "Batch-Editor", "Abbrechen", "Info \xFC" "ber tabulix..."})
+                             "[ ] Alternate Tolerances", "Batch-Editor", "Abbrechen", "Info \374ber tabulix..."})
         EXPECT_NE(last_.out.find(text), std::string::npos) << text;
     EXPECT_EQ(last_.out.find("tabulix Version 1.0"), std::string::npos);
     EXPECT_EQ(ran("i\nq\n1\n"), "");

@@ -48,8 +48,8 @@ TEST(TerminalMenuEncoding, OwnTextsInTheLocalesCharacterSet)
         const char* entry;    // the about entry as the terminal receives it
         const char* caption;  // the about text's caption
     } const cases[] = {
-        {"C.UTF-8", "Info \xC3\xBC" "ber tabulix...", "Info \xC3\xBC" "ber tabulix\r\n"},
-        {"C", "Info \xFC" "ber tabulix...", "Info \xFC" "ber tabulix\r\n"},
+        {"C.UTF-8", "Info \303\274ber tabulix...", "Info \303\274ber tabulix\r\n"},
+        {"C", "Info \374ber tabulix...", "Info \374ber tabulix\r\n"},
     };
     for (const auto& c : cases) {
         const std::string out = menu_on_terminal(c.locale, "i\nq\n");

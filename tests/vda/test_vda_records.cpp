@@ -180,7 +180,7 @@ TEST(RecordReader, LinesWithoutLineEndsInPiecesOf254) {
         {"longer line in pieces", long_line + "\r\nz\r\n", {std::string(254, 'a'), std::string(46, 'a'), "z"}},
         {"a line of exactly 254 characters is one line", full + "\r\n" + full + "\r\nz\r\n", {full, full, "z"}},
         {"exactly 254 characters at the end", full, {full}},
-        {"Ctrl-Z ends the input", "a\r\nb\x1A" "c\r\n", {"a", "b"}},
+        {"Ctrl-Z ends the input", "a\r\nb\032c\r\n", {"a", "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
