@@ -63,8 +63,8 @@ std::string angle(double degrees, bool tenths)
 
 const char* const words[] = {"X", "Y", "Z", "D", "R", "L", "Rund", "Ebenh", "Pos"};
 const char* const elements[] = {"Kreis", "Ebene", "Zylinder", "Abstand", "Winkel", "Punkt"};
-const char* const texts[] = {"Bohrung \33012 H7 ", "Dichtfl\344che oben ", "Zapfen \33020 g6 ",
-                             "Fase 45\260 au\337en ", "Nut \374ber Mitte ", "Gewinde M8 "};
+const char* const texts[] = {"Bohrung \33012 H7 ",    "Dichtfl\344che oben ", "Zapfen \33020 g6 ",
+                             "Fase 45\260 au\337en ", "Nut \374ber Mitte ",   "Gewinde M8 "};
 
 void measurement_line(std::string& line, int number, bool numbered)
 {
@@ -158,8 +158,9 @@ int main(int argc, char** argv)
             put(line);
         }
         if (element % 40 == 0) {
-            put("\f" "Messprotokoll                                                              Seite "
-                + std::to_string(++page));
+            put("\f"
+                "Messprotokoll                                                              Seite " +
+                std::to_string(++page));
             put("");
         }
     }

@@ -25,70 +25,79 @@ constexpr std::array<dialog_control, 9> controls = {{
     {IDCANCEL, TEXT_CANCEL, "", false},
 }};
 
-dialog_command started(std::string command_line, int show_state, bool closes = false) {
+dialog_command started(std::string command_line, int show_state, bool closes = false)
+{
     return {std::move(command_line), start_method::process, show_state, closes};
 }
 
-dialog_command interpreted(std::string command_text, int show_state, bool closes = false) {
+dialog_command interpreted(std::string command_text, int show_state, bool closes = false)
+{
     return {std::move(command_text), start_method::command_interpreter, show_state, closes};
 }
 
 // A command the Windows dialog hands to COMSPEC as a program of its own, in a
 // minimised window; the Linux forms give the text to the command interpreter.
-dialog_command through_comspec(const command_host& host, const std::string& command_text) {
-    if (host.windows) return started(host.comspec + " /c " + command_text, platform::show_minimize);
+dialog_command through_comspec(const command_host& host, const std::string& command_text)
+{
+    if (host.windows)
+        return started(host.comspec + " /c " + command_text, platform::show_minimize);
     return interpreted(command_text, platform::show_minimize);
 }
 
 // The statistics variants by their Linux names, from this program's folder
 // when they are there, else from the search path; the alternate tolerances
 // by an option in place of the script.
-dialog_command linux_statistics(const command_host& host, const dialog_choices& choices) {
+dialog_command linux_statistics(const command_host& host, const dialog_choices& choices)
+{
     const std::string name = choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm";
     std::string program = name;
     if (!host.program_folder.empty() && platform::file_exists(host.program_folder + name))
         program = quote_if_blank(host.program_folder + name);
-    if (!choices.variant_name.empty()) program += " --alternate";
+    if (!choices.variant_name.empty())
+        program += " --alternate";
     return started(program, platform::show_default, true);
 }
 
 }  // namespace
 
-bool set_check_box(dialog_choices& choices, int id, bool checked) {
+bool set_check_box(dialog_choices& choices, int id, bool checked)
+{
     switch (id) {
-    case IDC_ALTERNATE_TOLERANCES:
-        choices.variant_name = checked ? alternate_variant : "";
-        return true;
-    case IDC_HTML_DEBUG:
-        choices.debug = checked;
-        return true;
-    default:
-        return false;
+    case IDC_ALTERNATE_TOLERANCES: choices.variant_name = checked ? alternate_variant : ""; return true;
+    case IDC_HTML_DEBUG: choices.debug = checked; return true;
+    default: return false;
     }
 }
 
-bool check_box_checked(const dialog_choices& choices, int id) {
-    if (id == IDC_ALTERNATE_TOLERANCES) return !choices.variant_name.empty();
-    if (id == IDC_HTML_DEBUG) return choices.debug;
+bool check_box_checked(const dialog_choices& choices, int id)
+{
+    if (id == IDC_ALTERNATE_TOLERANCES)
+        return !choices.variant_name.empty();
+    if (id == IDC_HTML_DEBUG)
+        return choices.debug;
     return false;
 }
 
 std::span<const dialog_control> dialog_controls() { return controls; }
 
-command_host current_command_host() {
+command_host current_command_host()
+{
     command_host host;
     host.windows = platform::windows_command_forms;
     host.comspec = platform::environment("COMSPEC");
-    if (host.comspec.empty()) host.comspec = "cmd.exe";  // the interpreter to use when COMSPEC is unset
+    if (host.comspec.empty())
+        host.comspec = "cmd.exe";  // the interpreter to use when COMSPEC is unset
     host.editor = platform::environment("VISUAL");
-    if (host.editor.empty()) host.editor = platform::environment("EDITOR");
-    if (host.editor.empty()) host.editor = "vi";
+    if (host.editor.empty())
+        host.editor = platform::environment("EDITOR");
+    if (host.editor.empty())
+        host.editor = "vi";
     host.program_folder = platform::program_folder();
     return host;
 }
 
-std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices,
-                                                 const command_host& host) {
+std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices, const command_host& host)
+{
     const char* debug_argument = choices.debug ? "1" : "0";
     switch (id) {
     case IDC_EXPRESS_WIZARD:
@@ -96,25 +105,25 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_EXTENDED_WIZARD:
         return started(std::string("wscript assist_multi.vbs ") + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
-        if (!host.windows) return linux_statistics(host, choices);
+        if (!host.windows)
+            return linux_statistics(host, choices);
         if (choices.variant_name.empty())
-            return interpreted(choices.debug ? "tallybook_xlsm2.exe " : "tallybook_xlsm.exe ",
-                               platform::show_default, true);
+            return interpreted(choices.debug ? "tallybook_xlsm2.exe " : "tallybook_xlsm.exe ", platform::show_default,
+                               true);
         return started(choices.debug ? "wscript altlimits_book2.vbs" : "wscript altlimits_book.vbs",
                        platform::show_shown, true);
     case IDC_SETTINGS:
-        if (!host.windows) return interpreted(host.editor + " tabulix.ini", platform::show_default);
+        if (!host.windows)
+            return interpreted(host.editor + " tabulix.ini", platform::show_default);
         return through_comspec(host, "notepad.exe tabulix.ini");
-    case IDC_EXCEL_STATISTICS:
-        return interpreted("sheetcompare.exe", platform::show_default);
-    case IDC_BATCH_EDITOR:
-        return through_comspec(host, "plainedit.bat");
-    default:
-        return std::nullopt;
+    case IDC_EXCEL_STATISTICS: return interpreted("sheetcompare.exe", platform::show_default);
+    case IDC_BATCH_EDITOR: return through_comspec(host, "plainedit.bat");
+    default: return std::nullopt;
     }
 }
 
-bool run_dialog_command(const dialog_command& command) {
+bool run_dialog_command(const dialog_command& command)
+{
     if (command.how == start_method::command_interpreter)
         return platform::run_command_interpreter(command.command_line, command.show_state) != -1;
     // Windows takes the command line as it stands; elsewhere its tokens are the

@@ -38,15 +38,15 @@ enum class start_method {
 struct dialog_command {
     std::string command_line;  // program and arguments, or the interpreter's command text
     start_method how = start_method::process;
-    int show_state = -1;       // platform show state of the started program's window
+    int show_state = -1;  // platform show state of the started program's window
     bool closes_dialog = false;
 };
 
 // What the command lines take from the running system.
 struct command_host {
-    bool windows = false;  // the Windows command lines; else the Linux forms
-    std::string comspec;   // the command interpreter: COMSPEC, cmd.exe when unset; Windows
-    std::string editor;    // the settings editor; Linux
+    bool windows = false;        // the Windows command lines; else the Linux forms
+    std::string comspec;         // the command interpreter: COMSPEC, cmd.exe when unset; Windows
+    std::string editor;          // the settings editor; Linux
     std::string program_folder;  // this program's folder, with its separator: the statistics
                                  // programs are looked for there first; Linux
 };
@@ -56,8 +56,7 @@ command_host current_command_host();
 
 // The command that button `id` starts with these choices; none for an id that
 // is no command button.
-std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices,
-                                                 const command_host& host);
+std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices, const command_host& host);
 
 // Starts the command and waits for it without a time limit. False when it
 // could not be started; the caller decides whether to say so.

@@ -26,10 +26,12 @@ struct main_dialog {
 
 // Centres a modal dialog over its owner, or over the screen's work area when
 // it has none, as a modal dialog is expected to open.
-void centre(HWND dialog) {
+void centre(HWND dialog)
+{
     RECT area;
     HWND owner = GetWindow(dialog, GW_OWNER);
-    if (!owner || !GetWindowRect(owner, &area)) SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    if (!owner || !GetWindowRect(owner, &area))
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     RECT own;
     GetWindowRect(dialog, &own);
     const int width = own.right - own.left, height = own.bottom - own.top;
@@ -38,11 +40,10 @@ void centre(HWND dialog) {
     SetWindowPos(dialog, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM) {
+INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM)
+{
     switch (message) {
-    case WM_INITDIALOG:
-        centre(dialog);
-        return TRUE;
+    case WM_INITDIALOG: centre(dialog); return TRUE;
     case WM_COMMAND:
         if (LOWORD(w_param) == IDOK || LOWORD(w_param) == IDCANCEL) {
             EndDialog(dialog, LOWORD(w_param));
@@ -53,7 +54,8 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM w_param, LPAR
     return FALSE;
 }
 
-void initialise(HWND dialog, main_dialog& state) {
+void initialise(HWND dialog, main_dialog& state)
+{
     state.choices = dialog_choices{};
     // The entry is read as the resource holds it (UTF-16), whatever the ANSI code page.
     wchar_t entry[256];
@@ -68,12 +70,15 @@ void initialise(HWND dialog, main_dialog& state) {
     centre(dialog);
     if (const char* close_after = std::getenv(close_after_variable)) {
         const int milliseconds = std::atoi(close_after);
-        if (milliseconds > 0) SetTimer(dialog, close_timer, static_cast<UINT>(milliseconds), nullptr);
+        if (milliseconds > 0)
+            SetTimer(dialog, close_timer, static_cast<UINT>(milliseconds), nullptr);
     }
 }
 
-bool paint_icon(HWND dialog, const main_dialog& state) {
-    if (!IsIconic(dialog)) return false;
+bool paint_icon(HWND dialog, const main_dialog& state)
+{
+    if (!IsIconic(dialog))
+        return false;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
     SendMessageA(dialog, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -86,16 +91,21 @@ bool paint_icon(HWND dialog, const main_dialog& state) {
     return true;
 }
 
-void clicked(HWND dialog, main_dialog& state, int id) {
-    if (set_check_box(state.choices, id, IsDlgButtonChecked(dialog, id) == BST_CHECKED)) return;
+void clicked(HWND dialog, main_dialog& state, int id)
+{
+    if (set_check_box(state.choices, id, IsDlgButtonChecked(dialog, id) == BST_CHECKED))
+        return;
     const auto command = command_for_button(id, state.choices, current_command_host());
-    if (!command) return;
+    if (!command)
+        return;
     // The dialog does not respond while the command runs.
     run_dialog_command(*command);  // a start that fails passes in silence
-    if (command->closes_dialog) EndDialog(dialog, IDCANCEL);
+    if (command->closes_dialog)
+        EndDialog(dialog, IDCANCEL);
 }
 
-INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM l_param) {
+INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w_param, LPARAM l_param)
+{
     auto* state = reinterpret_cast<main_dialog*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
     switch (message) {
     case WM_INITDIALOG:
@@ -108,10 +118,8 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w_param, LPA
             return TRUE;
         }
         return FALSE;
-    case WM_PAINT:
-        return state && paint_icon(dialog, *state);
-    case WM_QUERYDRAGICON:
-        return state ? reinterpret_cast<INT_PTR>(state->icon) : 0;
+    case WM_PAINT: return state && paint_icon(dialog, *state);
+    case WM_QUERYDRAGICON: return state ? reinterpret_cast<INT_PTR>(state->icon) : 0;
     case WM_TIMER:
         if (w_param == close_timer) {
             KillTimer(dialog, close_timer);
@@ -135,7 +143,8 @@ INT_PTR CALLBACK dialog_procedure(HWND dialog, UINT message, WPARAM w_param, LPA
 
 }  // namespace
 
-void show_main_dialog() {
+void show_main_dialog()
+{
     main_dialog state;
     state.instance = GetModuleHandleA(nullptr);
     state.icon = LoadIconA(state.instance, MAKEINTRESOURCEA(IDR_MAINFRAME));

@@ -10,7 +10,8 @@ namespace tabulix::gui {
 
 namespace {
 
-std::string extension_of_file_name(std::string_view path) {
+std::string extension_of_file_name(std::string_view path)
+{
     std::string name, extension;
     path_file_name(name, path);
     path_extension(extension, name);
@@ -20,8 +21,10 @@ std::string extension_of_file_name(std::string_view path) {
 // The numbered file `number` + `extension` in the folder of `argument`. An
 // argument without any separator lies in the current folder, so the numbered
 // file goes there too (not to the root, which a lone separator would name).
-std::string numbered_path(std::string_view argument, const std::string& number, const std::string& extension) {
-    if (argument.find(platform::path_separator) == std::string_view::npos) return number + extension;
+std::string numbered_path(std::string_view argument, const std::string& number, const std::string& extension)
+{
+    if (argument.find(platform::path_separator) == std::string_view::npos)
+        return number + extension;
     std::string folder;
     path_folder(folder, argument);
     return folder + platform::path_separator + number + extension;
@@ -29,17 +32,18 @@ std::string numbered_path(std::string_view argument, const std::string& number, 
 
 }  // namespace
 
-std::string number_text(int number) {
-    return zero_padded(number, 4);
-}
+std::string number_text(int number) { return zero_padded(number, 4); }
 
-int rewrite_numbered_command(std::string& command) {
+int rewrite_numbered_command(std::string& command)
+{
     const int number = take_leading_number(command);
-    if (number == 0) return 0;
+    if (number == 0)
+        return 0;
     const std::string p = number_text(number);
 
     std::string t1, r1;
-    if (!split_first_token(t1, r1, command)) return number;
+    if (!split_first_token(t1, r1, command))
+        return number;
     std::string t2, r2;
     split_first_token(t2, r2, r1);
 
@@ -59,7 +63,8 @@ int rewrite_numbered_command(std::string& command) {
         std::string name, stem;
         path_file_name(name, t3);
         path_stem(stem, name);
-        if (!stem.empty()) result += quote_if_blank(t3) + " ";
+        if (!stem.empty())
+            result += quote_if_blank(t3) + " ";
         result += r3;
     } else if (!e2.empty() && e3.empty()) {
         result += quote_if_blank(t2) + " " + quote_if_blank(numbered_path(t3, p, e2)) + " " + r3;
@@ -70,8 +75,10 @@ int rewrite_numbered_command(std::string& command) {
     return number;
 }
 
-std::optional<launch_plan> plan_launch(const std::string& command) {
-    if (command.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+std::optional<launch_plan> plan_launch(const std::string& command)
+{
+    if (command.find_first_not_of(" \t") == std::string::npos)
+        return std::nullopt;
     launch_plan plan;
     std::string rest;
     plan.start_program_first = split_first_token(plan.program, rest, command);
@@ -86,7 +93,8 @@ std::optional<launch_plan> plan_launch(const std::string& command) {
     return plan;
 }
 
-std::string launcher_argument_text() {
+std::string launcher_argument_text()
+{
     std::string program, rest;
     if (platform::command_line_is_text) {
         split_first_token(program, rest, platform::command_line_text());
@@ -95,17 +103,21 @@ std::string launcher_argument_text() {
     const auto& arguments = platform::argument_vector();
     bool any_text = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (i > 1) rest += ' ';
+        if (i > 1)
+            rest += ' ';
         rest += arguments[i].empty() ? std::string("\"\"") : quote_if_blank(arguments[i]);
-        if (arguments[i].find_first_not_of(" \t") != std::string::npos) any_text = true;
+        if (arguments[i].find_first_not_of(" \t") != std::string::npos)
+            any_text = true;
     }
     return any_text ? rest : std::string();
 }
 
-bool run_launcher(std::string argument_text) {
+bool run_launcher(std::string argument_text)
+{
     rewrite_numbered_command(argument_text);
     const auto plan = plan_launch(argument_text);
-    if (!plan) return false;
+    if (!plan)
+        return false;
     if (plan->start_program_first) {
         platform::process_request request;
         request.application_name = plan->program;
@@ -115,7 +127,8 @@ bool run_launcher(std::string argument_text) {
         request.inherit_handles = true;
         request.show_state = platform::show_minimize;
         request.creation_flags = platform::create_new_process_group;
-        if (platform::run_and_wait(request) != -1) return true;
+        if (platform::run_and_wait(request) != -1)
+            return true;
     }
     platform::run_command_interpreter(plan->interpreter_text, platform::show_minimize);
     return true;

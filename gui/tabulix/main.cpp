@@ -13,9 +13,12 @@ constexpr const char* help_text =
     "file argument name the numbered file NNNN.EXT. Without arguments: the main\n"
     "dialog (Windows) or a menu in the terminal (Linux). More: man tabulix\n";
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabulix", help_text)) return 0;
-    if (!tabulix::gui::run_launcher(tabulix::gui::launcher_argument_text())) tabulix::gui::show_main_dialog();
+    if (tabulix::frontend::answer_help("tabulix", help_text))
+        return 0;
+    if (!tabulix::gui::run_launcher(tabulix::gui::launcher_argument_text()))
+        tabulix::gui::show_main_dialog();
     return 0;
 }

@@ -20,37 +20,43 @@ constexpr const char* cancel_key = "q";
 
 // The key of control number `index` (0-based) in the list: 1, 2, ...; the
 // cancel button has its own key.
-std::string key_of(std::size_t index, const dialog_control& control) {
-    if (control.id == IDCANCEL) return cancel_key;
+std::string key_of(std::size_t index, const dialog_control& control)
+{
+    if (control.id == IDCANCEL)
+        return cancel_key;
     return std::to_string(index + 1);
 }
 
 // Prints the menu's own texts (Windows-1252) in the terminal's character set.
-[[gnu::format(printf, 1, 2)]] void say(const char* format, ...) {
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...)
+{
     char text[1024];
     std::va_list arguments;
     va_start(arguments, format);
     const int n = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    if (n > 0) platform::put_own_text(stdout, std::string_view(text, std::min<std::size_t>(n, sizeof text - 1)));
+    if (n > 0)
+        platform::put_own_text(stdout, std::string_view(text, std::min<std::size_t>(n, sizeof text - 1)));
 }
 
-std::string without_ampersand(std::string text) {
+std::string without_ampersand(std::string text)
+{
     std::string plain;
     for (char c : text)
-        if (c != '&') plain += c;
+        if (c != '&')
+            plain += c;
     return plain;
 }
 
-void show_menu(const dialog_choices& choices) {
+void show_menu(const dialog_choices& choices)
+{
     say("\n%s\n\n", TEXT_DIALOG_CAPTION);
     const auto controls = dialog_controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto& control = controls[i];
         const std::string key = key_of(i, control);
         if (control.check_box)
-            say("  %-3s [%c] %s\n", key.c_str(), check_box_checked(choices, control.id) ? 'x' : ' ',
-                        control.text);
+            say("  %-3s [%c] %s\n", key.c_str(), check_box_checked(choices, control.id) ? 'x' : ' ', control.text);
         else if (control.id == IDCANCEL)
             say("  %-3s %s\n", key.c_str(), control.text);
         else
@@ -62,13 +68,13 @@ void show_menu(const dialog_choices& choices) {
     std::fflush(stdout);
 }
 
-void show_about() {
-    say("\n%s\n\n  %s\n", TEXT_ABOUT_CAPTION, TEXT_ABOUT_VERSION);
-}
+void show_about() { say("\n%s\n\n  %s\n", TEXT_ABOUT_CAPTION, TEXT_ABOUT_VERSION); }
 
-bool read_choice(std::string& choice) {
+bool read_choice(std::string& choice)
+{
     char line[512];
-    if (!std::fgets(line, sizeof line, stdin)) return false;
+    if (!std::fgets(line, sizeof line, stdin))
+        return false;
     choice = line;
     const auto first = choice.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -81,7 +87,8 @@ bool read_choice(std::string& choice) {
 
 }  // namespace
 
-void show_main_dialog() {
+void show_main_dialog()
+{
     dialog_choices choices;
     const auto controls = dialog_controls();
     std::string choice;
@@ -97,15 +104,20 @@ void show_main_dialog() {
         }
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const auto& control = controls[i];
-            if (choice != key_of(i, control)) continue;
-            if (control.id == IDCANCEL) return;
-            if (set_check_box(choices, control.id, !check_box_checked(choices, control.id))) break;
+            if (choice != key_of(i, control))
+                continue;
+            if (control.id == IDCANCEL)
+                return;
+            if (set_check_box(choices, control.id, !check_box_checked(choices, control.id)))
+                break;
             const auto command = command_for_button(control.id, choices, current_command_host());
-            if (!command) break;
+            if (!command)
+                break;
             std::fflush(stdout);
             if (!run_dialog_command(*command))
                 frontend::fail("tabulix", "cannot start", command->command_line);
-            if (command->closes_dialog) return;
+            if (command->closes_dialog)
+                return;
             break;
         }
     }

@@ -38,9 +38,8 @@ int report_numbered_copies(const char* program, const std::string& number, bool 
 
 }  // namespace
 
-int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
-                                const std::string& number, const std::string& output_path,
-                                const char* extension)
+int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                                const std::string& output_path, const char* extension)
 {
     const std::string protocol_copy = arguments.folder + number + ".txt";
     const std::string output_copy = arguments.folder + number + extension;
@@ -50,9 +49,8 @@ int finish_with_numbered_copies(const char* program, const exporter_arguments& a
     return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
 }
 
-int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments,
-                                const std::string& number, platform::text_writer& output,
-                                const std::string& output_path, const char* extension,
+int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                                platform::text_writer& output, const std::string& output_path, const char* extension,
                                 const char* write_failure)
 {
     const std::string protocol_copy = arguments.folder + number + ".txt";
@@ -80,8 +78,7 @@ bool exporter_walk::operator()(const walk_settings& settings) const
 }
 
 int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
-                          const document_writer& write_document, platform::text_writer& output,
-                          std::string& number)
+                          const document_writer& write_document, platform::text_writer& output, std::string& number)
 {
     const std::string protocol_path = arguments.folder + arguments.protocol_file;
     const std::string output_path = arguments.folder + what.file_name;

@@ -46,7 +46,9 @@ struct exporter_output {
 class exporter_walk {
 public:
     exporter_walk(platform::text_reader& protocol, const exporter_arguments& arguments)
-        : protocol_(protocol), arguments_(arguments) {}
+        : protocol_(protocol), arguments_(arguments)
+    {
+    }
 
     // Walk settings with the command line's header lines and flag for
     // unnumbered rows and the given decimal separator; the exporter adds its
@@ -70,8 +72,8 @@ private:
 // around the walk (its start, walk(settings), its end); `number` is the
 // protocol number. Gives 0, or the exit code of a failure it has reported
 // itself (the output is then discarded).
-using document_writer = std::function<int(platform::text_writer& output, const std::string& number,
-                                          const exporter_walk& walk)>;
+using document_writer =
+    std::function<int(platform::text_writer& output, const std::string& number, const exporter_walk& walk)>;
 
 // The run every exporter begins with: opens the protocol folder+file ("cannot
 // read the protocol FILE"), reads its number into `number`, opens `output` on
@@ -80,8 +82,7 @@ using document_writer = std::function<int(platform::text_writer& output, const s
 // read the protocol FILE"). Gives 0 with the whole document in `output`, not
 // yet committed, or the exit code 1 after the failure line.
 int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
-                          const document_writer& write_document, platform::text_writer& output,
-                          std::string& number);
+                          const document_writer& write_document, platform::text_writer& output, std::string& number);
 
 // The whole run of an exporter whose output is its document:
 // write_exporter_output, then commit_with_numbered_copies (what.extension,
@@ -94,17 +95,15 @@ int run_exporter(const exporter_arguments& arguments, const exporter_output& wha
 // output that is not there, such as a workbook a script did not leave, is no
 // copy to make), the number printed, then a copy that could not be written
 // reported (frontend::fail). Gives the exit code.
-int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments,
-                                const std::string& number, const std::string& output_path,
-                                const char* extension);
+int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                                const std::string& output_path, const char* extension);
 
 // The same for an output this run writes itself: commits `output` (the file
 // output_path) and copies what this run wrote, never what another run may
 // have put under output_path meanwhile. A commit that fails is reported as
 // "<write_failure> <output_path>" (exit code 1) and makes no copies.
-int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments,
-                                const std::string& number, platform::text_writer& output,
-                                const std::string& output_path, const char* extension,
+int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                                platform::text_writer& output, const std::string& output_path, const char* extension,
                                 const char* write_failure);
 
 }  // namespace tabulix

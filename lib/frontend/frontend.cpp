@@ -22,9 +22,12 @@ bool is_help_option(const std::string& argument)
 request lone_request()
 {
     const std::vector<std::string> given = arguments();
-    if (given.size() != 1) return request::none;
-    if (is_help_option(given[0])) return request::help;
-    if (given[0] == "--version") return request::version;
+    if (given.size() != 1)
+        return request::none;
+    if (is_help_option(given[0]))
+        return request::help;
+    if (given[0] == "--version")
+        return request::version;
     return request::none;
 }
 
@@ -44,11 +47,11 @@ std::string_view suite_version() { return TABULIX_VERSION; }
 bool answer_help(std::string_view program, std::string_view usage)
 {
     switch (lone_request()) {
-    case request::none:
-        return false;
+    case request::none: return false;
     case request::help:
         put(usage);
-        if (!usage.empty() && usage.back() != '\n') put("\n");
+        if (!usage.empty() && usage.back() != '\n')
+            put("\n");
         break;
     case request::version:
         put(program);
@@ -64,7 +67,8 @@ bool answer_help(std::string_view program, std::string_view usage)
 std::vector<std::string> arguments()
 {
     std::vector<std::string> tokens = process_command_line();
-    if (tokens.empty()) return tokens;
+    if (tokens.empty())
+        return tokens;
     tokens.erase(tokens.begin());
     return tokens;
 }

@@ -9,7 +9,8 @@
 
 namespace tabulix::platform {
 
-void message_box(const std::string& text, const std::string& caption) {
+void message_box(const std::string& text, const std::string& caption)
+{
     // Tests and unattended runs cannot click a message box away.
     if (environment("TABULIX_MESSAGE_BOX") == "stderr") {
         if (caption.empty())

@@ -14,7 +14,8 @@ namespace {
 
 // Whether the environment's locale uses UTF-8. The program's own locale
 // stays "C": it is set only for the question and put back.
-bool terminal_is_utf8() {
+bool terminal_is_utf8()
+{
     static const bool utf8 = [] {
         const char* current = std::setlocale(LC_CTYPE, nullptr);
         const std::string saved = current ? current : "C";
@@ -32,11 +33,13 @@ bool terminal_is_utf8() {
 }  // namespace
 
 void append_name_to_markup(std::string& out, std::string_view name,
-                           const std::function<void(std::string&, std::string_view)>& escape) {
+                           const std::function<void(std::string&, std::string_view)>& escape)
+{
     append_utf8_name_to_markup(out, name, escape);
 }
 
-void put_own_text(std::FILE* stream, std::string_view text) {
+void put_own_text(std::FILE* stream, std::string_view text)
+{
     if (terminal_is_utf8() && has_high_byte(reinterpret_cast<const unsigned char*>(text.data()), text.size())) {
         std::string converted;
         append_windows_1252_as_utf8(converted, text);

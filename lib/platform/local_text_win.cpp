@@ -4,7 +4,8 @@
 namespace tabulix::platform {
 
 void append_name_to_markup(std::string& out, std::string_view name,
-                           const std::function<void(std::string&, std::string_view)>& escape) {
+                           const std::function<void(std::string&, std::string_view)>& escape)
+{
     escape(out, name);
 }
 

@@ -21,8 +21,7 @@ bool registry_key_exists(registry_root root, const std::string& key);
 
 // Reads a string value. False (value emptied) when the key does not open, or the
 // value is missing or holds no string.
-bool registry_read_string(registry_root root, const std::string& key, const std::string& name,
-                          std::string& value);
+bool registry_read_string(registry_root root, const std::string& key, const std::string& name, std::string& value);
 
 // Sets a string value of an existing key. False when the key does not open or
 // cannot be written.

@@ -7,17 +7,22 @@ namespace tabulix::platform {
 
 namespace {
 
-std::string registry_file() {
+std::string registry_file()
+{
     std::string path = environment("TABULIX_REGISTRY");
-    if (path.empty()) path = environment("HOME") + "/.config/tabulix/registry.reg";
+    if (path.empty())
+        path = environment("HOME") + "/.config/tabulix/registry.reg";
     return path;
 }
 
-std::string full_path(registry_root root, const std::string& key) {
+std::string full_path(registry_root root, const std::string& key)
+{
     std::string path = reg_root_name(root);
     std::string_view rest = key;
-    while (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
-    while (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+    while (!rest.empty() && rest.front() == '\\')
+        rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == '\\')
+        rest.remove_suffix(1);
     if (!rest.empty()) {
         path += '\\';
         path += rest;
@@ -26,28 +31,33 @@ std::string full_path(registry_root root, const std::string& key) {
 }
 
 // A missing file is an empty registry.
-reg_document load() {
+reg_document load()
+{
     std::string text;
-    if (!read_file_binary(registry_file(), text)) return {};
+    if (!read_file_binary(registry_file(), text))
+        return {};
     return parse_reg_text(text);
 }
 
 // Replaces the file in one step: readers see the old or the new registry.
-bool store(const reg_document& document) {
+bool store(const reg_document& document)
+{
     text_writer out;
-    if (!out.open(registry_file(), write_mode::replace_on_commit)) return false;
+    if (!out.open(registry_file(), write_mode::replace_on_commit))
+        return false;
     out.write(format_reg_text(document));
     return out.commit();
 }
 
 }  // namespace
 
-bool registry_key_exists(registry_root root, const std::string& key) {
+bool registry_key_exists(registry_root root, const std::string& key)
+{
     return reg_key_opens(load(), full_path(root, key));
 }
 
-bool registry_read_string(registry_root root, const std::string& key, const std::string& name,
-                          std::string& value) {
+bool registry_read_string(registry_root root, const std::string& key, const std::string& name, std::string& value)
+{
     value.clear();
     reg_document document = load();
     const reg_key* found = find_reg_key(document, full_path(root, key));
@@ -55,10 +65,12 @@ bool registry_read_string(registry_root root, const std::string& key, const std:
 }
 
 bool registry_write_string(registry_root root, const std::string& key, const std::string& name,
-                           const std::string& value) {
+                           const std::string& value)
+{
     reg_document document = load();
     std::string path = full_path(root, key);
-    if (!reg_key_opens(document, path)) return false;
+    if (!reg_key_opens(document, path))
+        return false;
     reg_key* found = find_reg_key(document, path);
     if (!found) {
         // The key exists through its subkeys only: it gets a section of its own.
@@ -69,10 +81,12 @@ bool registry_write_string(registry_root root, const std::string& key, const std
     return store(document);
 }
 
-bool registry_delete_value(registry_root root, const std::string& key, const std::string& name) {
+bool registry_delete_value(registry_root root, const std::string& key, const std::string& name)
+{
     reg_document document = load();
     reg_key* found = find_reg_key(document, full_path(root, key));
-    if (!found || !remove_reg_value(*found, name)) return false;
+    if (!found || !remove_reg_value(*found, name))
+        return false;
     return store(document);
 }
 

@@ -9,41 +9,52 @@ namespace tabulix::platform {
 
 namespace {
 
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool same_text(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+        if (ascii_lower(a[i]) != ascii_lower(b[i]))
+            return false;
     return true;
 }
 
 // True when `path` is `base` or lies below it.
-bool is_at_or_below(std::string_view path, std::string_view base) {
-    if (path.size() < base.size() || !same_text(path.substr(0, base.size()), base)) return false;
+bool is_at_or_below(std::string_view path, std::string_view base)
+{
+    if (path.size() < base.size() || !same_text(path.substr(0, base.size()), base))
+        return false;
     return path.size() == base.size() || path[base.size()] == '\\';
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim(std::string_view text)
+{
     std::size_t from = 0, to = text.size();
-    while (from < to && (text[from] == ' ' || text[from] == '\t')) ++from;
-    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t')) --to;
+    while (from < to && (text[from] == ' ' || text[from] == '\t'))
+        ++from;
+    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t'))
+        --to;
     return text.substr(from, to - from);
 }
 
 // A key's path without blanks and backslashes at its ends ("X\\ \\" is "X"),
 // so that the path written back reads as the same path again.
-std::string key_path(std::string_view text) {
+std::string key_path(std::string_view text)
+{
     std::size_t size = 0;
     do {
         size = text.size();
         text = trim(text);
-        while (!text.empty() && text.back() == '\\') text.remove_suffix(1);
+        while (!text.empty() && text.back() == '\\')
+            text.remove_suffix(1);
     } while (text.size() != size);
     return std::string(text);
 }
 
 // Reads a text in double quotes that starts at text[pos]; pos moves behind the
 // closing quote. False when the closing quote is missing.
-bool read_quoted(std::string_view text, std::size_t& pos, std::string& out) {
+bool read_quoted(std::string_view text, std::size_t& pos, std::string& out)
+{
     out.clear();
     for (std::size_t i = pos + 1; i < text.size(); ++i) {
         char c = text[i];
@@ -60,55 +71,71 @@ bool read_quoted(std::string_view text, std::size_t& pos, std::string& out) {
     return false;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
     c = ascii_lower(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 // The bytes of hex data ("41,42,00"); false when it is not a list of hex bytes.
-bool hex_bytes(std::string_view list, std::string& bytes) {
+bool hex_bytes(std::string_view list, std::string& bytes)
+{
     bytes.clear();
     std::size_t pos = 0;
     while (true) {
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t')) ++pos;
-        if (pos >= list.size()) return bytes.empty();  // nothing, or a dangling comma
+        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
+            ++pos;
+        if (pos >= list.size())
+            return bytes.empty();  // nothing, or a dangling comma
         int value = 0, digits = 0;
         while (pos < list.size() && hex_digit(list[pos]) >= 0 && digits < 2) {
             value = value * 16 + hex_digit(list[pos++]);
             ++digits;
         }
-        if (digits == 0) return false;
+        if (digits == 0)
+            return false;
         bytes += static_cast<char>(value);
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t')) ++pos;
-        if (pos >= list.size()) return true;
-        if (list[pos++] != ',') return false;
+        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
+            ++pos;
+        if (pos >= list.size())
+            return true;
+        if (list[pos++] != ',')
+            return false;
     }
 }
 
-void escape_into(std::string& out, std::string_view text) {
+void escape_into(std::string& out, std::string_view text)
+{
     out += '"';
     for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\\' || c == '"')
+            out += '\\';
         out += c;
     }
     out += '"';
 }
 
-bool has_control_char(std::string_view text) {
+bool has_control_char(std::string_view text)
+{
     return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // Splits the text into lines without their line ends.
-std::vector<std::string_view> split_lines(std::string_view text) {
+std::vector<std::string_view> split_lines(std::string_view text)
+{
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
         start = end + 1;
     }
@@ -117,18 +144,22 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 }  // namespace
 
-reg_document parse_reg_text(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+reg_document parse_reg_text(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     reg_document document;
     std::vector<std::string_view> lines = split_lines(text);
     std::ptrdiff_t current = -1;  // index of the key that value lines belong to
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = trim(lines[i]);
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty() || line.front() == ';')
+            continue;
         if (line.front() == '[') {
             current = -1;
             std::size_t close = line.rfind(']');
-            if (close == std::string_view::npos) continue;
+            if (close == std::string_view::npos)
+                continue;
             std::string_view inside = trim(line.substr(1, close - 1));
             if (!inside.empty() && inside.front() == '-') {
                 std::string path = key_path(inside.substr(1));
@@ -136,7 +167,8 @@ reg_document parse_reg_text(std::string_view text) {
                 continue;
             }
             std::string path = key_path(inside);
-            if (path.empty()) continue;
+            if (path.empty())
+                continue;
             auto found = std::find_if(document.keys.begin(), document.keys.end(),
                                       [&](const reg_key& k) { return same_text(k.path, path); });
             if (found == document.keys.end()) {
@@ -146,7 +178,8 @@ reg_document parse_reg_text(std::string_view text) {
             current = found - document.keys.begin();
             continue;
         }
-        if (current < 0) continue;
+        if (current < 0)
+            continue;
         reg_value value;
         std::size_t pos = 0;
         if (line.front() == '@') {
@@ -155,7 +188,8 @@ reg_document parse_reg_text(std::string_view text) {
             continue;
         }
         std::string_view rest = trim(line.substr(pos));
-        if (rest.empty() || rest.front() != '=') continue;
+        if (rest.empty() || rest.front() != '=')
+            continue;
         rest = trim(rest.substr(1));
         reg_key& key = document.keys[static_cast<std::size_t>(current)];
         if (rest == "-") {
@@ -164,7 +198,8 @@ reg_document parse_reg_text(std::string_view text) {
         }
         if (!rest.empty() && rest.front() == '"') {
             std::size_t end = 0;
-            if (!read_quoted(rest, end, value.data)) continue;
+            if (!read_quoted(rest, end, value.data))
+                continue;
             set_reg_value(key, std::move(value));
             continue;
         }
@@ -173,12 +208,14 @@ reg_document parse_reg_text(std::string_view text) {
         std::string data(rest);
         while (!data.empty() && data.back() == '\\') {
             data.pop_back();
-            if (i + 1 < lines.size()) data += trim(lines[++i]);
+            if (i + 1 < lines.size())
+                data += trim(lines[++i]);
         }
         // Typed data is a type name ("dword", "hex(2)") and its text; a line
         // joined into something else, or holding a control character, is none.
         const bool typed = !data.empty() && ((data[0] >= 'a' && data[0] <= 'z') || (data[0] >= 'A' && data[0] <= 'Z'));
-        if (!typed || has_control_char(data)) continue;
+        if (!typed || has_control_char(data))
+            continue;
         value.data = std::move(data);
         value.is_string = false;
         set_reg_value(key, std::move(value));
@@ -186,7 +223,8 @@ reg_document parse_reg_text(std::string_view text) {
     return document;
 }
 
-std::string format_reg_text(const reg_document& document) {
+std::string format_reg_text(const reg_document& document)
+{
     std::string out = "REGEDIT4\n\n";
     for (const auto& key : document.keys) {
         out += '[';
@@ -218,7 +256,8 @@ std::string format_reg_text(const reg_document& document) {
     return out;
 }
 
-void set_reg_value(reg_key& key, reg_value value) {
+void set_reg_value(reg_key& key, reg_value value)
+{
     for (auto& v : key.values) {
         if (same_text(v.name, value.name)) {
             v = std::move(value);
@@ -228,31 +267,39 @@ void set_reg_value(reg_key& key, reg_value value) {
     key.values.push_back(std::move(value));
 }
 
-bool remove_reg_value(reg_key& key, std::string_view name) {
+bool remove_reg_value(reg_key& key, std::string_view name)
+{
     return std::erase_if(key.values, [&](const reg_value& v) { return same_text(v.name, name); }) > 0;
 }
 
-reg_key* find_reg_key(reg_document& document, std::string_view path) {
+reg_key* find_reg_key(reg_document& document, std::string_view path)
+{
     for (auto& key : document.keys)
-        if (same_text(key.path, path)) return &key;
+        if (same_text(key.path, path))
+            return &key;
     return nullptr;
 }
 
-const reg_key* find_reg_key(const reg_document& document, std::string_view path) {
+const reg_key* find_reg_key(const reg_document& document, std::string_view path)
+{
     for (const auto& key : document.keys)
-        if (same_text(key.path, path)) return &key;
+        if (same_text(key.path, path))
+            return &key;
     return nullptr;
 }
 
-bool reg_key_opens(const reg_document& document, std::string_view path) {
+bool reg_key_opens(const reg_document& document, std::string_view path)
+{
     return std::any_of(document.keys.begin(), document.keys.end(),
                        [&](const reg_key& k) { return is_at_or_below(k.path, path); });
 }
 
-bool reg_string_value(const reg_key& key, std::string_view name, std::string& value) {
+bool reg_string_value(const reg_key& key, std::string_view name, std::string& value)
+{
     value.clear();
     for (const auto& v : key.values) {
-        if (!same_text(v.name, name)) continue;
+        if (!same_text(v.name, name))
+            continue;
         if (v.is_string) {
             value = v.data;
             return true;
@@ -273,11 +320,12 @@ bool reg_string_value(const reg_key& key, std::string_view name, std::string& va
     return false;
 }
 
-const char* reg_root_name(registry_root root) {
+const char* reg_root_name(registry_root root)
+{
     switch (root) {
-        case registry_root::classes_root: return "HKEY_CLASSES_ROOT";
-        case registry_root::current_user: return "HKEY_CURRENT_USER";
-        case registry_root::local_machine: return "HKEY_LOCAL_MACHINE";
+    case registry_root::classes_root: return "HKEY_CLASSES_ROOT";
+    case registry_root::current_user: return "HKEY_CURRENT_USER";
+    case registry_root::local_machine: return "HKEY_LOCAL_MACHINE";
     }
     return "";
 }

@@ -26,13 +26,13 @@ namespace tabulix::platform {
 // break the line structure; hex(1) and hex(2) data read back as strings.
 
 struct reg_value {
-    std::string name;        // "" = the default value ("@")
-    std::string data;        // the string, or the typed data text (e.g. "dword:00000001")
-    bool is_string = true;   // false: `data` is typed data, kept as read
+    std::string name;       // "" = the default value ("@")
+    std::string data;       // the string, or the typed data text (e.g. "dword:00000001")
+    bool is_string = true;  // false: `data` is typed data, kept as read
 };
 
 struct reg_key {
-    std::string path;        // full path with the root name ("HKEY_LOCAL_MACHINE\\SOFTWARE\\x")
+    std::string path;  // full path with the root name ("HKEY_LOCAL_MACHINE\\SOFTWARE\\x")
     std::vector<reg_value> values;
 };
 

@@ -7,11 +7,12 @@ namespace tabulix::platform {
 
 namespace {
 
-HKEY root_handle(registry_root root) {
+HKEY root_handle(registry_root root)
+{
     switch (root) {
-        case registry_root::classes_root: return HKEY_CLASSES_ROOT;
-        case registry_root::current_user: return HKEY_CURRENT_USER;
-        case registry_root::local_machine: return HKEY_LOCAL_MACHINE;
+    case registry_root::classes_root: return HKEY_CLASSES_ROOT;
+    case registry_root::current_user: return HKEY_CURRENT_USER;
+    case registry_root::local_machine: return HKEY_LOCAL_MACHINE;
     }
     return HKEY_LOCAL_MACHINE;
 }
@@ -19,11 +20,15 @@ HKEY root_handle(registry_root root) {
 // An open key, closed at the end of its scope.
 struct open_key {
     HKEY handle = nullptr;
-    open_key(registry_root root, const std::string& key, REGSAM access) {
-        if (RegOpenKeyExA(root_handle(root), key.c_str(), 0, access, &handle) != ERROR_SUCCESS) handle = nullptr;
+    open_key(registry_root root, const std::string& key, REGSAM access)
+    {
+        if (RegOpenKeyExA(root_handle(root), key.c_str(), 0, access, &handle) != ERROR_SUCCESS)
+            handle = nullptr;
     }
-    ~open_key() {
-        if (handle) RegCloseKey(handle);
+    ~open_key()
+    {
+        if (handle)
+            RegCloseKey(handle);
     }
     open_key(const open_key&) = delete;
     open_key& operator=(const open_key&) = delete;
@@ -31,19 +36,23 @@ struct open_key {
 
 }  // namespace
 
-bool registry_key_exists(registry_root root, const std::string& key) {
+bool registry_key_exists(registry_root root, const std::string& key)
+{
     open_key k(root, key, MAXIMUM_ALLOWED);
     return k.handle != nullptr;
 }
 
-bool registry_read_string(registry_root root, const std::string& key, const std::string& name,
-                          std::string& value) {
+bool registry_read_string(registry_root root, const std::string& key, const std::string& name, std::string& value)
+{
     value.clear();
     open_key k(root, key, KEY_QUERY_VALUE);
-    if (!k.handle) return false;
+    if (!k.handle)
+        return false;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(k.handle, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    if (RegQueryValueExA(k.handle, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return false;
     std::string data(size + 1, '\0');
     DWORD got = size;
     if (RegQueryValueExA(k.handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got) !=
@@ -55,16 +64,20 @@ bool registry_read_string(registry_root root, const std::string& key, const std:
 }
 
 bool registry_write_string(registry_root root, const std::string& key, const std::string& name,
-                           const std::string& value) {
+                           const std::string& value)
+{
     open_key k(root, key, KEY_SET_VALUE);
-    if (!k.handle) return false;
+    if (!k.handle)
+        return false;
     return RegSetValueExA(k.handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
-bool registry_delete_value(registry_root root, const std::string& key, const std::string& name) {
+bool registry_delete_value(registry_root root, const std::string& key, const std::string& name)
+{
     open_key k(root, key, KEY_SET_VALUE);
-    if (!k.handle) return false;
+    if (!k.handle)
+        return false;
     return RegDeleteValueA(k.handle, name.c_str()) == ERROR_SUCCESS;
 }
 

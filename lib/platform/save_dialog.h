@@ -19,8 +19,8 @@ struct save_dialog_request {
     // File types: pairs of a description and its pattern ("All files", "*.*"),
     // each text ended by '\0', the list ended by one more '\0'.
     std::string filter;
-    int filter_index = 1;           // the preselected file type, 1-based
-    std::string initial_name;       // the text the file-name box starts with
+    int filter_index = 1;      // the preselected file type, 1-based
+    std::string initial_name;  // the text the file-name box starts with
     std::string initial_folder;
     std::string default_extension;  // without the point
 };

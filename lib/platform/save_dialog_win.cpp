@@ -8,9 +8,11 @@
 
 namespace tabulix::platform {
 
-bool show_save_dialog(const save_dialog_request& request, std::string& chosen) {
+bool show_save_dialog(const save_dialog_request& request, std::string& chosen)
+{
     chosen.clear();
-    if (save_prompt_wanted()) return show_save_prompt(request, chosen);
+    if (save_prompt_wanted())
+        return show_save_prompt(request, chosen);
 
     char file[512] = {};
     std::strncpy(file, request.initial_name.c_str(), sizeof file - 1);
@@ -29,7 +31,8 @@ bool show_save_dialog(const save_dialog_request& request, std::string& chosen) {
     ofn.lpstrTitle = request.title.c_str();
     ofn.lpstrDefExt = request.default_extension.c_str();
     ofn.Flags = 0;
-    if (!GetSaveFileNameA(&ofn)) return false;
+    if (!GetSaveFileNameA(&ofn))
+        return false;
     chosen = file;
     return true;
 }

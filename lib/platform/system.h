@@ -25,7 +25,8 @@ inline constexpr std::string_view path_separators = is_windows ? "\\/" : "/";
 // a path separator, or on Windows also with a drive's colon ("C:").
 constexpr bool folder_text_is_closed(std::string_view folder)
 {
-    if (folder.empty()) return false;
+    if (folder.empty())
+        return false;
     const char last = folder.back();
     return path_separators.find(last) != std::string_view::npos || (is_windows && last == ':');
 }
@@ -71,7 +72,7 @@ inline constexpr const char* batch_script_extension = is_windows ? ".bat" : ".sh
 // On Windows the suite splits the whole command line text (GetCommandLineA) by
 // its own token rules; elsewhere the argument vector is used as the shell gave it.
 void set_arguments(int argc, char** argv);
-std::string command_line_text();                 // Windows: GetCommandLineA(); else argv joined by blanks
+std::string command_line_text();                    // Windows: GetCommandLineA(); else argv joined by blanks
 const std::vector<std::string>& argument_vector();  // argv as given to main
 
 // Standard input switched to binary mode (Windows reads it in text mode otherwise).
@@ -135,18 +136,18 @@ private:
     std::string path_;
 };
 
-bool file_exists(const std::string& path);   // a file, not a folder
+bool file_exists(const std::string& path);  // a file, not a folder
 bool is_folder(const std::string& path);
 
 // Window show states (the values of the Windows SW_ constants).
-inline constexpr int show_default = -1;   // leave it to the started program
-inline constexpr int show_normal = 1;     // SW_SHOWNORMAL
-inline constexpr int show_shown = 5;      // SW_SHOW
-inline constexpr int show_minimize = 6;   // SW_MINIMIZE
+inline constexpr int show_default = -1;  // leave it to the started program
+inline constexpr int show_normal = 1;    // SW_SHOWNORMAL
+inline constexpr int show_shown = 5;     // SW_SHOW
+inline constexpr int show_minimize = 6;  // SW_MINIMIZE
 
 // Process creation flags (the values of the Windows constants); ignored elsewhere.
-inline constexpr unsigned long create_new_process_group = 0x00000200UL;    // CREATE_NEW_PROCESS_GROUP
-inline constexpr unsigned long create_breakaway_from_job = 0x01000000UL;   // CREATE_BREAKAWAY_FROM_JOB
+inline constexpr unsigned long create_new_process_group = 0x00000200UL;   // CREATE_NEW_PROCESS_GROUP
+inline constexpr unsigned long create_breakaway_from_job = 0x01000000UL;  // CREATE_BREAKAWAY_FROM_JOB
 
 // A start of another program that is waited for.
 struct process_request {

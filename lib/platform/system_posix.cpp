@@ -20,22 +20,27 @@ extern char** environ;
 namespace tabulix::platform {
 
 namespace {
-std::vector<std::string>& stored_arguments() {
+std::vector<std::string>& stored_arguments()
+{
     static std::vector<std::string> args;
     return args;
 }
 }  // namespace
 
-void set_arguments(int argc, char** argv) {
+void set_arguments(int argc, char** argv)
+{
     auto& args = stored_arguments();
     args.clear();
-    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
 }
 
-std::string command_line_text() {
+std::string command_line_text()
+{
     std::string text;
     for (const auto& a : stored_arguments()) {
-        if (!text.empty()) text += ' ';
+        if (!text.empty())
+            text += ' ';
         text += a;
     }
     return text;
@@ -45,18 +50,18 @@ const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
 std::FILE* binary_standard_input() { return stdin; }
 
-std::string program_folder() {
+std::string program_folder()
+{
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "./";
+    if (n <= 0)
+        return "./";
     std::string path(buf, static_cast<std::size_t>(n));
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-bool replace_file(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
+bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
@@ -64,13 +69,15 @@ namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 
-std::FILE* create_registered_file(const std::string& path, bool& taken) {
+std::FILE* create_registered_file(const std::string& path, bool& taken)
+{
     taken = false;
     // No interrupt between the file's creation and its registration: it would
     // leave the file behind.
     sigset_t interrupts, previous;
     sigemptyset(&interrupts);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&interrupts, signal_number);
     ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
     std::FILE* f = nullptr;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -89,7 +96,8 @@ std::FILE* create_registered_file(const std::string& path, bool& taken) {
 void remove_file_at_interrupt(const char* path) { ::unlink(path); }
 
 namespace {
-extern "C" void remove_files_and_end(int signal_number) {
+extern "C" void remove_files_and_end(int signal_number)
+{
     remove_registered_files();
     // Ends as the signal would have ended the program (exit status 128 + number).
     ::signal(signal_number, SIG_DFL);
@@ -97,11 +105,14 @@ extern "C" void remove_files_and_end(int signal_number) {
 }
 }  // namespace
 
-void install_interrupt_cleanup() {
+void install_interrupt_cleanup()
+{
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old_action {};
-        if (::sigaction(signal_number, nullptr, &old_action) != 0) continue;
-        if (old_action.sa_handler == SIG_IGN) continue;  // ignored (nohup): stays so
+        if (::sigaction(signal_number, nullptr, &old_action) != 0)
+            continue;
+        if (old_action.sa_handler == SIG_IGN)
+            continue;  // ignored (nohup): stays so
         struct sigaction action {};
         action.sa_handler = remove_files_and_end;
         sigemptyset(&action.sa_mask);
@@ -111,32 +122,37 @@ void install_interrupt_cleanup() {
 
 }  // namespace detail
 
-bool rewrite_lock::acquire(const std::string& final_path) {
+bool rewrite_lock::acquire(const std::string& final_path)
+{
     release();
     const std::string path = final_path + ".tabulix-lock";
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
+        if (fd < 0)
+            return false;
         int rc;
-        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
         // The holder before us removes the file before it lets go: a lock on a
         // file no longer under the name is no lock; start again.
-        struct stat held {}, named {};
-        if (rc == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        struct stat held {
+        }, named{};
+        if (rc == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
             handle_ = fd;
             path_ = path;
             register_temporary_file(path);
             return true;
         }
         ::close(fd);
-        if (rc != 0) return false;
+        if (rc != 0)
+            return false;
     }
 }
 
-void rewrite_lock::release() {
-    if (handle_ < 0) return;
+void rewrite_lock::release()
+{
+    if (handle_ < 0)
+        return;
     ::unlink(path_.c_str());
     forget_temporary_file(path_);
     ::close(static_cast<int>(handle_));
@@ -144,19 +160,23 @@ void rewrite_lock::release() {
     path_.clear();
 }
 
-bool copy_permissions(const std::string& from, const std::string& to) {
+bool copy_permissions(const std::string& from, const std::string& to)
+{
     struct stat st;
-    if (from.empty() || ::stat(from.c_str(), &st) != 0) return false;
+    if (from.empty() || ::stat(from.c_str(), &st) != 0)
+        return false;
     // The owner can only be kept by a privileged process; elsewhere it stays.
-    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0) {
-    }
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0) {}
     return ::chmod(to.c_str(), st.st_mode & 07777) == 0;
 }
 
-bool copy_file_data(const std::string& from, std::FILE* to) {
-    if (!to || std::fflush(to) != 0) return false;
+bool copy_file_data(const std::string& from, std::FILE* to)
+{
+    if (!to || std::fflush(to) != 0)
+        return false;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0)
+        return false;
     const int out = ::fileno(to);
     bool ok = true;
     // The kernel copies without a trip through this process where the file
@@ -164,11 +184,13 @@ bool copy_file_data(const std::string& from, std::FILE* to) {
     bool kernel_copy = true;
     while (kernel_copy) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (n < 0 && errno != EINTR) {
             // Refused before a byte was copied: read and write instead. A failure
             // later on (a full disk) is a failure.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) ok = false;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                ok = false;
             kernel_copy = false;
         }
     }
@@ -178,16 +200,20 @@ bool copy_file_data(const std::string& from, std::FILE* to) {
         std::vector<char> chunk(std::size_t{1} << 20);
         while (ok) {
             const ssize_t n = ::read(in, chunk.data(), chunk.size());
-            if (n == 0) break;
+            if (n == 0)
+                break;
             if (n < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 ok = false;
                 break;
             }
             for (ssize_t done = 0; ok && done < n;) {
                 const ssize_t w = ::write(out, chunk.data() + done, static_cast<std::size_t>(n - done));
-                if (w < 0 && errno != EINTR) ok = false;
-                if (w > 0) done += w;
+                if (w < 0 && errno != EINTR)
+                    ok = false;
+                if (w > 0)
+                    done += w;
             }
         }
     }
@@ -195,18 +221,22 @@ bool copy_file_data(const std::string& from, std::FILE* to) {
     return ok;
 }
 
-bool file_exists(const std::string& path) {
+bool file_exists(const std::string& path)
+{
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool is_folder(const std::string& path) {
+bool is_folder(const std::string& path)
+{
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int run_and_wait(const process_request& request) {
-    if (request.arguments.empty() && request.application_name.empty()) return -1;
+int run_and_wait(const process_request& request)
+{
+    if (request.arguments.empty() && request.application_name.empty())
+        return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!request.working_folder.empty())
@@ -219,23 +249,25 @@ int run_and_wait(const process_request& request) {
     if (!request.stdin_file.empty())
         posix_spawn_file_actions_addopen(&actions, 0, request.stdin_file.c_str(), O_RDONLY, 0);
     if (!request.stdout_file.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, request.stdout_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, request.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!request.stderr_file.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, request.stderr_file.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, request.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
-    for (const auto& a : request.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    if (argv.empty()) argv.push_back(const_cast<char*>(request.application_name.c_str()));
+    for (const auto& a : request.arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    if (argv.empty())
+        argv.push_back(const_cast<char*>(request.application_name.c_str()));
     argv.push_back(nullptr);
     const char* file = request.application_name.empty() ? argv[0] : request.application_name.c_str();
     pid_t pid = 0;
     int rc = *file ? posix_spawnp(&pid, file, &actions, nullptr, argv.data(), environ) : ENOENT;
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0)
+        return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR)
+            return -1;
     }
     if (WIFEXITED(status)) {
         // The child could not run the program at all (glibc reports 127).
@@ -244,7 +276,8 @@ int run_and_wait(const process_request& request) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-int run_script_host(const std::string& script_path) {
+int run_script_host(const std::string& script_path)
+{
     process_request request;
     const std::string host = environment("TABULIX_SCRIPT_HOST");
     request.arguments = {host.empty() ? program_folder() + "xlhost" : host, script_path};
@@ -254,44 +287,57 @@ int run_script_host(const std::string& script_path) {
     return run_and_wait(request);
 }
 
-std::string installed_ghostscript() {
+std::string installed_ghostscript()
+{
     const std::string path = environment("PATH");
-    if (path.empty()) return {};
+    if (path.empty())
+        return {};
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         // An empty entry is the current folder.
         std::string folder = end > start ? path.substr(start, end - start) : ".";
-        if (folder.back() != '/') folder += '/';
+        if (folder.back() != '/')
+            folder += '/';
         const std::string candidate = folder + "gs";
-        if (file_exists(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == path.size()) return {};
+        if (file_exists(candidate) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == path.size())
+            return {};
         start = end + 1;
     }
 }
 
-std::string environment(const std::string& name) {
+std::string environment(const std::string& name)
+{
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
 }
 
-bool set_environment(const std::string& name, const std::string& value) {
-    if (name.empty()) return false;
+bool set_environment(const std::string& name, const std::string& value)
+{
+    if (name.empty())
+        return false;
     return (value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1)) == 0;
 }
 
-int run_command_interpreter(const std::string& command_text, int /*show_state*/) {
+int run_command_interpreter(const std::string& command_text, int /*show_state*/)
+{
     std::string shell = environment("COMSPEC");
-    if (shell.empty()) shell = "/bin/sh";
+    if (shell.empty())
+        shell = "/bin/sh";
     process_request request;
     request.arguments = {shell, "-c", command_text};
     return run_and_wait(request);
 }
 
-std::string temporary_folder() {
+std::string temporary_folder()
+{
     std::string folder = environment("TMPDIR");
-    if (folder.empty()) folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
+    if (folder.empty())
+        folder = "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
     return folder;
 }
 

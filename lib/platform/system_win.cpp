@@ -16,61 +16,72 @@ static_assert(create_new_process_group == CREATE_NEW_PROCESS_GROUP &&
               create_breakaway_from_job == CREATE_BREAKAWAY_FROM_JOB);
 
 namespace {
-std::vector<std::string>& stored_arguments() {
+std::vector<std::string>& stored_arguments()
+{
     static std::vector<std::string> args;
     return args;
 }
 
-std::string quoted_if_needed(const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos) return arg;
+std::string quoted_if_needed(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos)
+        return arg;
     return "\"" + arg + "\"";
 }
 
-HANDLE open_for_child(const std::string& path, bool write) {
+HANDLE open_for_child(const std::string& path, bool write)
+{
     SECURITY_ATTRIBUTES sa{};
     sa.nLength = sizeof sa;
     sa.bInheritHandle = TRUE;
-    return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+    return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
                        write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 }  // namespace
 
-void set_arguments(int argc, char** argv) {
+void set_arguments(int argc, char** argv)
+{
     auto& args = stored_arguments();
     args.clear();
-    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
 }
 
-std::string command_line_text() {
+std::string command_line_text()
+{
     const char* text = GetCommandLineA();
     return text ? std::string(text) : std::string();
 }
 
 const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
-std::FILE* binary_standard_input() {
+std::FILE* binary_standard_input()
+{
     _setmode(_fileno(stdin), _O_BINARY);
     return stdin;
 }
 
-std::string program_folder() {
+std::string program_folder()
+{
     char buf[MAX_PATH * 4];
     DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-    if (n == 0 || n >= sizeof buf) return ".\\";
+    if (n == 0 || n >= sizeof buf)
+        return ".\\";
     std::string path(buf, n);
     auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
 }
 
-bool replace_file(const std::string& from, const std::string& to) {
+bool replace_file(const std::string& from, const std::string& to)
+{
     // A reader that holds the target open without sharing its deletion (another
     // run copying it) refuses the rename for a moment: try again for a while.
     for (int attempt = 0;; ++attempt) {
         if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0)
             return true;
         const DWORD error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 200) return false;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 200)
+            return false;
         Sleep(10);
     }
 }
@@ -81,12 +92,13 @@ namespace detail {
 
 unsigned long process_id() { return GetCurrentProcessId(); }
 
-std::FILE* create_registered_file(const std::string& path, bool& taken) {
+std::FILE* create_registered_file(const std::string& path, bool& taken)
+{
     taken = false;
     // Shared for deletion, so that the console handler can remove it while
     // the program still writes it.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
@@ -111,7 +123,8 @@ std::FILE* create_registered_file(const std::string& path, bool& taken) {
 void remove_file_at_interrupt(const char* path) { DeleteFileA(path); }
 
 namespace {
-BOOL WINAPI remove_files_on_break(DWORD event) {
+BOOL WINAPI remove_files_on_break(DWORD event)
+{
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
         remove_registered_files();
     }
@@ -123,7 +136,8 @@ void install_interrupt_cleanup() { SetConsoleCtrlHandler(remove_files_on_break, 
 
 }  // namespace detail
 
-bool rewrite_lock::acquire(const std::string& final_path) {
+bool rewrite_lock::acquire(const std::string& final_path)
+{
     release();
     const std::string path = final_path + ".tabulix-lock";
     // Unshared and deleted on close: the next run gets it once this one ends,
@@ -140,7 +154,8 @@ bool rewrite_lock::acquire(const std::string& final_path) {
         // Access denied is also what a folder without write permission answers:
         // give up on it after a while, never on a lock that is held.
         if (error == ERROR_ACCESS_DENIED) {
-            if (++refused > 300) return false;
+            if (++refused > 300)
+                return false;
         } else if (error != ERROR_SHARING_VIOLATION) {
             return false;
         }
@@ -148,17 +163,22 @@ bool rewrite_lock::acquire(const std::string& final_path) {
     }
 }
 
-void rewrite_lock::release() {
-    if (handle_ < 0) return;
+void rewrite_lock::release()
+{
+    if (handle_ < 0)
+        return;
     CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle_)));
     handle_ = -1;
     path_.clear();
 }
 
-bool copy_file_data(const std::string& from, std::FILE* to) {
-    if (!to) return false;
+bool copy_file_data(const std::string& from, std::FILE* to)
+{
+    if (!to)
+        return false;
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
+    if (!in)
+        return false;
     std::vector<char> chunk(std::size_t{1} << 20);
     bool ok = true;
     std::size_t n;
@@ -168,37 +188,46 @@ bool copy_file_data(const std::string& from, std::FILE* to) {
             break;
         }
     }
-    if (std::ferror(in)) ok = false;
+    if (std::ferror(in))
+        ok = false;
     std::fclose(in);
     return ok && std::fflush(to) == 0;
 }
 
-bool copy_permissions(const std::string& from, const std::string& to) {
+bool copy_permissions(const std::string& from, const std::string& to)
+{
     return GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES &&
            GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool file_exists(const std::string& path) {
-    if (path.empty()) return false;
+bool file_exists(const std::string& path)
+{
+    if (path.empty())
+        return false;
     DWORD attr = GetFileAttributesA(path.c_str());
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool is_folder(const std::string& path) {
-    if (path.empty()) return false;
+bool is_folder(const std::string& path)
+{
+    if (path.empty())
+        return false;
     DWORD attr = GetFileAttributesA(path.c_str());
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-int run_and_wait(const process_request& request) {
+int run_and_wait(const process_request& request)
+{
     std::string command_line = request.command_line;
     if (command_line.empty()) {
         for (const auto& a : request.arguments) {
-            if (!command_line.empty()) command_line += ' ';
+            if (!command_line.empty())
+                command_line += ' ';
             command_line += quoted_if_needed(a);
         }
     }
-    if (command_line.empty() && request.application_name.empty()) return -1;
+    if (command_line.empty() && request.application_name.empty())
+        return -1;
 
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -222,16 +251,19 @@ int run_and_wait(const process_request& request) {
     std::vector<char> cmd(command_line.begin(), command_line.end());
     cmd.push_back('\0');
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(request.application_name.empty() ? nullptr : request.application_name.c_str(),
-                                  command_line.empty() ? nullptr : cmd.data(), nullptr, nullptr,
-                                  (redirect || request.inherit_handles) ? TRUE : FALSE,
-                                  static_cast<DWORD>(request.creation_flags), nullptr,
-                                  request.working_folder.empty() ? nullptr : request.working_folder.c_str(),
-                                  &si, &pi);
-    if (!request.stdin_file.empty() && in != INVALID_HANDLE_VALUE) CloseHandle(in);
-    if (!request.stdout_file.empty() && out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (!request.stderr_file.empty() && err != INVALID_HANDLE_VALUE) CloseHandle(err);
-    if (!started) return -1;
+    BOOL started =
+        CreateProcessA(request.application_name.empty() ? nullptr : request.application_name.c_str(),
+                       command_line.empty() ? nullptr : cmd.data(), nullptr, nullptr,
+                       (redirect || request.inherit_handles) ? TRUE : FALSE, static_cast<DWORD>(request.creation_flags),
+                       nullptr, request.working_folder.empty() ? nullptr : request.working_folder.c_str(), &si, &pi);
+    if (!request.stdin_file.empty() && in != INVALID_HANDLE_VALUE)
+        CloseHandle(in);
+    if (!request.stdout_file.empty() && out != INVALID_HANDLE_VALUE)
+        CloseHandle(out);
+    if (!request.stderr_file.empty() && err != INVALID_HANDLE_VALUE)
+        CloseHandle(err);
+    if (!started)
+        return -1;
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
@@ -240,7 +272,8 @@ int run_and_wait(const process_request& request) {
     return static_cast<int>(code);
 }
 
-int run_script_host(const std::string& script_path) {
+int run_script_host(const std::string& script_path)
+{
     process_request request;
     const std::string host = environment("TABULIX_SCRIPT_HOST");
     if (host.empty())
@@ -256,31 +289,36 @@ int run_script_host(const std::string& script_path) {
 
 std::string installed_ghostscript() { return {}; }
 
-std::string environment(const std::string& name) {
+std::string environment(const std::string& name)
+{
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
 }
 
-bool set_environment(const std::string& name, const std::string& value) {
-    if (name.empty()) return false;
+bool set_environment(const std::string& name, const std::string& value)
+{
+    if (name.empty())
+        return false;
     // The runtime's copy serves getenv, the system's copy the programs started.
     bool ok = _putenv_s(name.c_str(), value.c_str()) == 0;
     SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
     return ok;
 }
 
-int run_command_interpreter(const std::string& command_text, int show_state) {
+int run_command_interpreter(const std::string& command_text, int show_state)
+{
     std::string interpreter = environment("COMSPEC");
     process_request request;
     request.application_name = interpreter;
-    request.command_line = (interpreter.empty() ? std::string("cmd.exe") : quoted_if_needed(interpreter)) +
-                           " /c " + command_text;
+    request.command_line =
+        (interpreter.empty() ? std::string("cmd.exe") : quoted_if_needed(interpreter)) + " /c " + command_text;
     request.inherit_handles = true;
     request.show_state = show_state;
     return run_and_wait(request);
 }
 
-std::string temporary_folder() {
+std::string temporary_folder()
+{
     char buf[MAX_PATH * 4];
     DWORD n = 0;
     std::string temp = environment("TEMP");
@@ -288,9 +326,11 @@ std::string temporary_folder() {
         n = ExpandEnvironmentStringsA(temp.c_str(), buf, sizeof buf);  // counts the string end
     else
         n = GetTempPathA(sizeof buf, buf) + 1;
-    if (n <= 1 || n > sizeof buf) return ".\\";
+    if (n <= 1 || n > sizeof buf)
+        return ".\\";
     std::string folder(buf, n - 1);
-    if (folder.back() != '\\' && folder.back() != '/') folder.push_back('\\');
+    if (folder.back() != '\\' && folder.back() != '/')
+        folder.push_back('\\');
     return folder;
 }
 

@@ -25,7 +25,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 std::atomic<unsigned long> counter{0};
 
-void install_cleanup_once() {
+void install_cleanup_once()
+{
     static std::once_flag installed;
     std::call_once(installed, detail::install_interrupt_cleanup);
 }
@@ -34,17 +35,21 @@ void install_cleanup_once() {
 
 namespace detail {
 
-void remove_registered_files() {
+void remove_registered_files()
+{
     for (slot& s : slots) {
-        if (s.state.load() == 2) remove_file_at_interrupt(s.path);
+        if (s.state.load() == 2)
+            remove_file_at_interrupt(s.path);
     }
 }
 
 }  // namespace detail
 
-void register_temporary_file(const std::string& path) {
+void register_temporary_file(const std::string& path)
+{
     install_cleanup_once();
-    if (path.empty() || path.size() >= slot_chars) return;  // not removed on an interrupt
+    if (path.empty() || path.size() >= slot_chars)
+        return;  // not removed on an interrupt
     for (slot& s : slots) {
         int free_slot = 0;
         if (s.state.compare_exchange_strong(free_slot, 1)) {
@@ -55,7 +60,8 @@ void register_temporary_file(const std::string& path) {
     }
 }
 
-void forget_temporary_file(const std::string& temp_path) {
+void forget_temporary_file(const std::string& temp_path)
+{
     for (slot& s : slots) {
         int live = 2;
         if (s.state.load() == 2 && temp_path == s.path && s.state.compare_exchange_strong(live, 1)) {
@@ -65,9 +71,11 @@ void forget_temporary_file(const std::string& temp_path) {
     }
 }
 
-std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path) {
+std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path)
+{
     temp_path.clear();
-    if (final_path.empty()) return nullptr;
+    if (final_path.empty())
+        return nullptr;
     install_cleanup_once();
     const std::string stem = final_path + "." + std::to_string(detail::process_id()) + "-";
     // A name taken (a file left by a killed run whose process id came back, or
@@ -80,7 +88,8 @@ std::FILE* create_temporary_file(const std::string& final_path, std::string& tem
             temp_path = candidate;
             return file;
         }
-        if (!taken) return nullptr;
+        if (!taken)
+            return nullptr;
     }
     return nullptr;
 }

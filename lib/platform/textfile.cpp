@@ -16,18 +16,22 @@ constexpr int ctrl_z = 0x1A;
 
 text_reader::~text_reader() { close(); }
 
-bool text_reader::open(const std::string& path) {
+bool text_reader::open(const std::string& path)
+{
     close();
-    if (path.empty() || is_folder(path)) return false;
+    if (path.empty() || is_folder(path))
+        return false;
     return start(std::fopen(path.c_str(), "rb"), true);
 }
 
-bool text_reader::open_standard_input() {
+bool text_reader::open_standard_input()
+{
     close();
     return start(binary_standard_input(), false);
 }
 
-bool text_reader::start(std::FILE* file, bool owns_file) {
+bool text_reader::start(std::FILE* file, bool owns_file)
+{
     file_ = file;
     owns_file_ = owns_file;
     pos_ = len_ = 0;
@@ -39,18 +43,23 @@ bool text_reader::start(std::FILE* file, bool owns_file) {
     return file_ != nullptr;
 }
 
-void text_reader::close() {
-    if (file_ && owns_file_) std::fclose(file_);
+void text_reader::close()
+{
+    if (file_ && owns_file_)
+        std::fclose(file_);
     file_ = nullptr;
 }
 
-int text_reader::peek_byte() {
+int text_reader::peek_byte()
+{
     if (pos_ == len_) {
-        if (at_end_ || !file_) return -1;
+        if (at_end_ || !file_)
+            return -1;
         len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
         pos_ = 0;
         if (len_ == 0) {
-            if (std::ferror(file_)) failed_ = true;
+            if (std::ferror(file_))
+                failed_ = true;
             at_end_ = true;
             return -1;
         }
@@ -58,9 +67,11 @@ int text_reader::peek_byte() {
     return buffer_[pos_];
 }
 
-int text_reader::next_byte() {
+int text_reader::next_byte()
+{
     int c = peek_byte();
-    if (c >= 0) ++pos_;
+    if (c >= 0)
+        ++pos_;
     return c;
 }
 
@@ -76,19 +87,22 @@ struct line_bytes {
 // Sixteen bytes at a time (a vector register where the processor has one).
 using byte_block = unsigned char __attribute__((vector_size(16)));
 
-byte_block load_block(const unsigned char* bytes) {
+byte_block load_block(const unsigned char* bytes)
+{
     byte_block block;
     std::memcpy(&block, bytes, sizeof block);
     return block;
 }
 
-bool any_top_bit(byte_block block) {
+bool any_top_bit(byte_block block)
+{
     std::uint64_t words[2];
     std::memcpy(words, &block, sizeof words);
     return ((words[0] | words[1]) & 0x8080808080808080ull) != 0;
 }
 
-line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count) {
+line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count)
+{
     if (count < sizeof(byte_block)) {
         line_bytes found;
         for (std::size_t i = 0; i < count; ++i) {
@@ -105,19 +119,25 @@ line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count) {
         control |= reinterpret_cast<byte_block>(block < 0x20);
     };
     std::size_t i = 0;
-    for (; i + sizeof(byte_block) <= count; i += sizeof(byte_block)) take(bytes + i);
-    if (i < count) take(bytes + count - sizeof(byte_block));  // the last 16 bytes, overlapping
+    for (; i + sizeof(byte_block) <= count; i += sizeof(byte_block))
+        take(bytes + i);
+    if (i < count)
+        take(bytes + count - sizeof(byte_block));  // the last 16 bytes, overlapping
     return {any_top_bit(high), any_top_bit(control)};
 }
 
 // Whether a line with a byte of 0x80 or above may be UTF-8: its first such
 // byte must begin a multi-byte sequence and be followed by a continuation
 // byte. A Windows-1252 line (a degree sign, an umlaut) mostly fails here.
-bool may_be_utf8(const unsigned char* bytes, std::size_t count) {
+bool may_be_utf8(const unsigned char* bytes, std::size_t count)
+{
     std::size_t i = 0;
-    while (i + sizeof(byte_block) <= count && !any_top_bit(load_block(bytes + i))) i += sizeof(byte_block);
-    while (i < count && bytes[i] < 0x80) ++i;
-    if (i + 1 >= count) return false;
+    while (i + sizeof(byte_block) <= count && !any_top_bit(load_block(bytes + i)))
+        i += sizeof(byte_block);
+    while (i < count && bytes[i] < 0x80)
+        ++i;
+    if (i + 1 >= count)
+        return false;
     return bytes[i] >= 0xC2 && bytes[i] <= 0xF4 && (bytes[i + 1] & 0xC0) == 0x80;
 }
 
@@ -129,20 +149,25 @@ bool may_be_utf8(const unsigned char* bytes, std::size_t count) {
 // fits into max_chars) or, when it is valid UTF-8 with a multi-byte sequence,
 // converts it into converted_ (its line end by the text rules) and serves its
 // first piece. False (nothing read) for any other line: the piece loop reads it.
-bool text_reader::read_whole_line(std::string& line, std::size_t max_chars) {
-    if (peek_byte() < 0) return false;
+bool text_reader::read_whole_line(std::string& line, std::size_t max_chars)
+{
+    if (peek_byte() < 0)
+        return false;
     const void* lf;
     for (;;) {
         lf = std::memchr(buffer_ + pos_, '\n', len_ - pos_);
-        if (lf || at_end_) break;
-        if (pos_ == 0 && len_ == sizeof buffer_) return false;  // longer than the buffer
+        if (lf || at_end_)
+            break;
+        if (pos_ == 0 && len_ == sizeof buffer_)
+            return false;  // longer than the buffer
         // The line runs past the buffer: keep its start, read more behind it.
         std::memmove(buffer_, buffer_ + pos_, len_ - pos_);
         len_ -= pos_;
         pos_ = 0;
         const std::size_t n = std::fread(buffer_ + len_, 1, sizeof buffer_ - len_, file_);
         if (n == 0) {
-            if (std::ferror(file_)) failed_ = true;
+            if (std::ferror(file_))
+                failed_ = true;
             at_end_ = true;
         }
         len_ += n;
@@ -164,7 +189,8 @@ bool text_reader::read_whole_line(std::string& line, std::size_t max_chars) {
         if (utf8_line_to_windows_1252(std::string_view(reinterpret_cast<const char*>(start), text_length),
                                       converted_)) {
             if (line_end) {
-                if (!converted_.empty() && converted_.back() == '\r') converted_.pop_back();
+                if (!converted_.empty() && converted_.back() == '\r')
+                    converted_.pop_back();
                 converted_.push_back('\n');
                 pos_ += text_length + 1;
             } else if (ends_input) {
@@ -178,7 +204,8 @@ bool text_reader::read_whole_line(std::string& line, std::size_t max_chars) {
             return true;
         }
     }
-    if (found.control || !lf || body >= max_chars) return false;  // the piece holds the LF too
+    if (found.control || !lf || body >= max_chars)
+        return false;  // the piece holds the LF too
     line.assign(reinterpret_cast<const char*>(start), body);
     line.push_back('\n');
     pos_ += length + 1;
@@ -186,7 +213,8 @@ bool text_reader::read_whole_line(std::string& line, std::size_t max_chars) {
     return true;
 }
 
-bool text_reader::serve_converted(std::string& line, std::size_t max_chars) {
+bool text_reader::serve_converted(std::string& line, std::size_t max_chars)
+{
     const std::size_t n = std::min(max_chars, converted_.size() - converted_pos_);
     line.assign(converted_, converted_pos_, n);
     converted_pos_ += n;
@@ -198,13 +226,18 @@ bool text_reader::serve_converted(std::string& line, std::size_t max_chars) {
     return !line.empty();
 }
 
-bool text_reader::read_line(std::string& line, std::size_t max_chars) {
+bool text_reader::read_line(std::string& line, std::size_t max_chars)
+{
     line.clear();
-    if (!file_ || max_chars == 0) return false;
-    if (converted_pos_ < converted_.size()) return serve_converted(line, max_chars);
-    if (!in_line_ && read_whole_line(line, max_chars)) return !line.empty();
+    if (!file_ || max_chars == 0)
+        return false;
+    if (converted_pos_ < converted_.size())
+        return serve_converted(line, max_chars);
+    if (!in_line_ && read_whole_line(line, max_chars))
+        return !line.empty();
     while (line.size() < max_chars) {
-        if (peek_byte() < 0) break;
+        if (peek_byte() < 0)
+            break;
         // Take the plain bytes up to the next line end, CR or Ctrl-Z in one piece.
         const unsigned char* start = buffer_ + pos_;
         const std::size_t room = std::min(max_chars - line.size(), len_ - pos_);
@@ -215,7 +248,8 @@ bool text_reader::read_line(std::string& line, std::size_t max_chars) {
         }
         line.append(reinterpret_cast<const char*>(start), n);
         pos_ += n;
-        if (n == room) continue;  // piece full, or the buffer needs refilling
+        if (n == room)
+            continue;  // piece full, or the buffer needs refilling
         int c = next_byte();
         if (c == ctrl_z) {
             at_end_ = true;
@@ -227,58 +261,72 @@ bool text_reader::read_line(std::string& line, std::size_t max_chars) {
             c = '\n';
         }
         line.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
     }
     in_line_ = !line.empty() && line.back() != '\n';
     return !line.empty();
 }
 
-text_writer::~text_writer() {
-    if (file_) discard();
+text_writer::~text_writer()
+{
+    if (file_)
+        discard();
 }
 
-bool text_writer::open(const std::string& path, write_mode mode) {
-    if (file_) discard();
+bool text_writer::open(const std::string& path, write_mode mode)
+{
+    if (file_)
+        discard();
     path_ = path;
     temp_path_.clear();
     failed_ = false;
     keep_permissions_ = mode == write_mode::rewrite;
-    if (path.empty() || is_folder(path)) return false;
+    if (path.empty() || is_folder(path))
+        return false;
     // The temporary file is always a new file of our own under a name no other
     // run uses; a link planted anywhere is never written through.
     file_ = mode == write_mode::direct ? std::fopen(path.c_str(), "wb") : create_temporary_file(path, temp_path_);
     // The writer gathers its text in blocks of its own (pending_): the file
     // needs no buffer of its own, and each block goes to the system at once
     // instead of being copied into one first.
-    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (file_)
+        std::setvbuf(file_, nullptr, _IONBF, 0);
     return file_ != nullptr;
 }
 
-void text_writer::flush_pending() {
+void text_writer::flush_pending()
+{
     if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
         failed_ = true;
     pending_.clear();
 }
 
-void text_writer::write(std::string_view text) {
-    if (!file_) return;
+void text_writer::write(std::string_view text)
+{
+    if (!file_)
+        return;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         const char* lf = found ? static_cast<const char*>(found) : end;
         pending_.append(p, static_cast<std::size_t>(lf - p));
-        if (lf == end) break;
+        if (lf == end)
+            break;
         pending_.append("\r\n", 2);
         p = lf + 1;
     }
-    if (pending_.size() >= pending_block) flush_pending();
+    if (pending_.size() >= pending_block)
+        flush_pending();
 }
 
 void text_writer::put(char c) { write(std::string_view(&c, 1)); }
 
-void text_writer::write_binary(std::string_view bytes) {
-    if (!file_) return;
+void text_writer::write_binary(std::string_view bytes)
+{
+    if (!file_)
+        return;
     flush_pending();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
         failed_ = true;
@@ -287,31 +335,40 @@ void text_writer::write_binary(std::string_view bytes) {
 namespace {
 
 // Closes the file; false when a write, the flush or the close failed.
-bool close_written(std::FILE*& file, bool failed) {
+bool close_written(std::FILE*& file, bool failed)
+{
     bool ok = !failed && std::fflush(file) == 0 && !std::ferror(file);
-    if (std::fclose(file) != 0) ok = false;
+    if (std::fclose(file) != 0)
+        ok = false;
     file = nullptr;
     return ok;
 }
 
 }  // namespace
 
-bool text_writer::commit() {
+bool text_writer::commit()
+{
     bool copied = false;
     return commit_with_copy(std::string(), copied);
 }
 
-bool text_writer::commit_with_copy(const std::string& copy_path, bool& copied) {
+bool text_writer::commit_with_copy(const std::string& copy_path, bool& copied)
+{
     copied = false;
-    if (!file_) return false;
+    if (!file_)
+        return false;
     flush_pending();
     bool ok = close_written(file_, failed_);
     const std::string& written = temp_path_.empty() ? path_ : temp_path_;
-    if (ok && !copy_path.empty()) copied = copy_file_binary(written, copy_path);
+    if (ok && !copy_path.empty())
+        copied = copy_file_binary(written, copy_path);
     if (!temp_path_.empty()) {
-        if (ok && keep_permissions_ && file_exists(path_)) copy_permissions(path_, temp_path_);
-        if (ok) ok = replace_file(temp_path_, path_);
-        if (!ok) remove_file(temp_path_);
+        if (ok && keep_permissions_ && file_exists(path_))
+            copy_permissions(path_, temp_path_);
+        if (ok)
+            ok = replace_file(temp_path_, path_);
+        if (!ok)
+            remove_file(temp_path_);
         forget_temporary_file(temp_path_);
         temp_path_.clear();
     }
@@ -322,37 +379,49 @@ bool text_writer::commit_with_copy(const std::string& copy_path, bool& copied) {
     return ok;
 }
 
-void text_writer::discard() {
+void text_writer::discard()
+{
     pending_.clear();
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
     remove_file(temp_path_.empty() ? path_ : temp_path_);
     forget_temporary_file(temp_path_);
     temp_path_.clear();
 }
 
-bool read_file_binary(const std::string& path, std::string& bytes) {
+bool read_file_binary(const std::string& path, std::string& bytes)
+{
     bytes.clear();
-    if (path.empty() || is_folder(path)) return false;
+    if (path.empty() || is_folder(path))
+        return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     char chunk[65536];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
 }
 
-bool copy_file_binary(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty() || is_folder(from) || is_folder(to)) return false;
+bool copy_file_binary(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty() || is_folder(from) || is_folder(to))
+        return false;
     std::string temp;
     std::FILE* out = create_temporary_file(to, temp);
-    if (!out) return false;
+    if (!out)
+        return false;
     bool ok = copy_file_data(from, out);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok) ok = replace_file(temp, to);
-    if (!ok) remove_file(temp);
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (ok)
+        ok = replace_file(temp, to);
+    if (!ok)
+        remove_file(temp);
     forget_temporary_file(temp);
     return ok;
 }

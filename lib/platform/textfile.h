@@ -50,7 +50,7 @@ public:
 private:
     // Reads from `file` from its start; the reader closes it when it owns it.
     bool start(std::FILE* file, bool owns_file);
-    int next_byte();   // -1 at the end of the input
+    int next_byte();  // -1 at the end of the input
     int peek_byte();
     bool read_whole_line(std::string& line, std::size_t max_chars);
     bool serve_converted(std::string& line, std::size_t max_chars);
@@ -63,8 +63,8 @@ private:
     bool at_end_ = false;
     bool failed_ = false;
     bool utf8_lines_ = true;
-    bool in_line_ = false;     // the last piece ended inside a line
-    std::string converted_;    // a converted line not yet handed out...
+    bool in_line_ = false;           // the last piece ended inside a line
+    std::string converted_;          // a converted line not yet handed out...
     std::size_t converted_pos_ = 0;  // ...from here on
 };
 
@@ -98,8 +98,10 @@ public:
     // must be CR LF already), in order with write(). After each row, call
     // block_appended(), which passes the block on once it is large.
     std::string& block() { return pending_; }
-    void block_appended() {
-        if (pending_.size() >= pending_block) flush_pending();
+    void block_appended()
+    {
+        if (pending_.size() >= pending_block)
+            flush_pending();
     }
 
     // Flushes and closes; in replace_on_commit mode then replaces the target.

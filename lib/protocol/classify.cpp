@@ -19,20 +19,18 @@ bool all_columns(std::string_view line, int from, int to, int (*test)(char))
 // degree sign, minutes, apostrophe and whole seconds up to column c+8.
 bool is_whole_seconds_angle(std::string_view line, int c)
 {
-    return all_columns(line, c, c + 1, is_number_char) && is_digit_char(char_at(line, c + 2))
-        && is_degree_char(char_at(line, c + 3)) && all_columns(line, c + 4, c + 5, is_digit_char)
-        && is_apostrophe_char(char_at(line, c + 6))
-        && all_columns(line, c + 7, c + 8, is_digit_char);
+    return all_columns(line, c, c + 1, is_number_char) && is_digit_char(char_at(line, c + 2)) &&
+           is_degree_char(char_at(line, c + 3)) && all_columns(line, c + 4, c + 5, is_digit_char) &&
+           is_apostrophe_char(char_at(line, c + 6)) && all_columns(line, c + 7, c + 8, is_digit_char);
 }
 
 // One degree digit in column c, then the degree sign, minutes, apostrophe and
 // seconds with one decimal up to column c+8; column c+7 is not tested.
 bool is_tenth_seconds_angle(std::string_view line, int c)
 {
-    return is_digit_char(char_at(line, c)) && is_degree_char(char_at(line, c + 1))
-        && all_columns(line, c + 2, c + 3, is_digit_char)
-        && is_apostrophe_char(char_at(line, c + 4))
-        && all_columns(line, c + 5, c + 6, is_digit_char) && is_digit_char(char_at(line, c + 8));
+    return is_digit_char(char_at(line, c)) && is_degree_char(char_at(line, c + 1)) &&
+           all_columns(line, c + 2, c + 3, is_digit_char) && is_apostrophe_char(char_at(line, c + 4)) &&
+           all_columns(line, c + 5, c + 6, is_digit_char) && is_digit_char(char_at(line, c + 8));
 }
 
 }  // namespace
@@ -45,9 +43,9 @@ int number_field_by_columns(std::string_view line, int first, int last, std::spa
     for (int point : points) {
         if (!is_point_char(char_at(line, point)))
             continue;
-        return all_columns(line, point + 1, last, is_digit_char)
-                       && (point == first || is_digit_char(char_at(line, point - 1)))
-                       && all_columns(line, first, point - 2, is_number_char)
+        return all_columns(line, point + 1, last, is_digit_char) &&
+                       (point == first || is_digit_char(char_at(line, point - 1))) &&
+                       all_columns(line, first, point - 2, is_number_char)
                    ? 1
                    : 0;
     }
@@ -87,8 +85,7 @@ int has_measurement_prefix(std::string_view line)
     if (line.size() < 75)
         return 0;
     const char* s = line.data();
-    return is_number_char(s[0]) && is_number_char(s[1]) && is_number_char(s[2]) && is_number_char(s[3])
-                   && s[4] == ' '
+    return is_number_char(s[0]) && is_number_char(s[1]) && is_number_char(s[2]) && is_number_char(s[3]) && s[4] == ' '
                ? 1
                : 0;
 }
@@ -97,8 +94,7 @@ int is_measurement_line(std::string_view line)
 {
     if (!has_measurement_prefix(line))
         return 0;
-    return is_number_field(line, 13, 20, nominal_point_columns)
-                   && is_number_field(line, 68, 75, value_point_columns)
+    return is_number_field(line, 13, 20, nominal_point_columns) && is_number_field(line, 68, 75, value_point_columns)
                ? 1
                : 0;
 }
@@ -114,17 +110,17 @@ int angle_line_form(std::string_view line)
 
 int is_element_line(std::string_view line)
 {
-    return all_columns(line, 1, 3, is_number_char) && is_digit_char(char_at(line, 4))
-                   && is_blank_char(char_at(line, 5)) && all_columns(line, 6, 9, is_text_char)
+    return all_columns(line, 1, 3, is_number_char) && is_digit_char(char_at(line, 4)) &&
+                   is_blank_char(char_at(line, 5)) && all_columns(line, 6, 9, is_text_char)
                ? 1
                : 0;
 }
 
 int is_range_line(std::string_view line)
 {
-    return all_columns(line, 1, 5, is_blank_char) && all_columns(line, 6, 9, is_text_char)
-                   && is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60))
-                   && is_number_field(line, 67, 75, value_point_columns)
+    return all_columns(line, 1, 5, is_blank_char) && all_columns(line, 6, 9, is_text_char) &&
+                   is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60)) &&
+                   is_number_field(line, 67, 75, value_point_columns)
                ? 1
                : 0;
 }

@@ -62,19 +62,10 @@ void convert(std::string& dest, std::string_view text, const byte_map& map)
 
 }  // namespace
 
-void ansi_to_oem(std::string& dest, std::string_view text)
-{
-    convert(dest, text, ansi_to_oem_map);
-}
+void ansi_to_oem(std::string& dest, std::string_view text) { convert(dest, text, ansi_to_oem_map); }
 
-void oem_to_ansi(std::string& dest, std::string_view text)
-{
-    convert(dest, text, oem_to_ansi_map);
-}
+void oem_to_ansi(std::string& dest, std::string_view text) { convert(dest, text, oem_to_ansi_map); }
 
-void german_letters_to_oem(std::string& dest, std::string_view text)
-{
-    convert(dest, text, german_letters_map);
-}
+void german_letters_to_oem(std::string& dest, std::string_view text) { convert(dest, text, german_letters_map); }
 
 }  // namespace tabulix

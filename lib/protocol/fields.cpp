@@ -5,10 +5,7 @@
 
 namespace tabulix {
 
-int line_number(std::string_view line)
-{
-    return text_to_int(column_view(line, 1, 4));
-}
+int line_number(std::string_view line) { return text_to_int(column_view(line, 1, 4)); }
 
 std::string_view field_token(std::string_view line, int a, int b)
 {
@@ -29,8 +26,9 @@ std::string_view field_token(std::string_view line, int a, int b)
 namespace {
 
 constexpr unsigned long long whole_powers_of_ten[] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
-    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
 };
 
 // The common token in one pass from column b leftwards: up to 15 digits with
@@ -136,10 +134,7 @@ double field_value(std::string_view line, int a, int b)
     return field_value_in_form(line, a, b, angle_line_form(line));
 }
 
-double decimal_field_value(std::string_view line, int a, int b)
-{
-    return field_value_in_form(line, a, b, 0);
-}
+double decimal_field_value(std::string_view line, int a, int b) { return field_value_in_form(line, a, b, 0); }
 
 double parse_angle(std::string_view token, int seconds_decimals)
 {
@@ -152,16 +147,15 @@ double parse_angle(std::string_view token, int seconds_decimals)
         return 0.0;
     const double degrees = text_to_double(column_view(token, 1, degrees_end));
     const double minutes = text_to_double(column_view(token, degrees_end + 2, degrees_end + 3));
-    const double seconds =
-        text_to_double(column_view(token, degrees_end + 5, static_cast<int>(token.size())));
+    const double seconds = text_to_double(column_view(token, degrees_end + 5, static_cast<int>(token.size())));
     // A sign just before the last degree digit catches -0°30'00, whose degree
     // value is a zero.
     const double sign = (degrees < 0 || is_minus_char(char_at(token, degrees_end - 1))) ? -1.0 : 1.0;
     return sign * (sign * degrees + minutes / 60.0 + seconds / 3600.0);
 }
 
-int read_measurement(std::string_view line, double& nominal, double& up_tol, double& low_tol,
-                     double& value, double& diff, double& out_tol)
+int read_measurement(std::string_view line, double& nominal, double& up_tol, double& low_tol, double& value,
+                     double& diff, double& out_tol)
 {
     const int form = angle_line_form(line);
     if (form == 0 && is_measurement_line(line) == 0)
@@ -175,10 +169,7 @@ int read_measurement(std::string_view line, double& nominal, double& up_tol, dou
     return line_number(line);
 }
 
-int read_element(std::string_view line)
-{
-    return is_element_line(line) ? line_number(line) : 0;
-}
+int read_element(std::string_view line) { return is_element_line(line) ? line_number(line) : 0; }
 
 int read_range(std::string_view line, double& range)
 {

@@ -14,8 +14,8 @@ namespace tabulix {
 // One output row of the exporters; the field names are the XML tags and the
 // settings keys.
 struct protocol_row {
-    int number = 0;            // element number of the last element line
-    int measurement = 0;       // measurement number (columns 1-4)
+    int number = 0;       // element number of the last element line
+    int measurement = 0;  // measurement number (columns 1-4)
     double nominal = 0.0;
     double value = 0.0;
     double up_tol = 0.0;
@@ -57,8 +57,8 @@ double parse_angle(std::string_view token, int seconds_decimals);
 // For a measurement line (decimal or angle): sets the six values and returns
 // the measurement number (which may itself be 0). Otherwise returns 0 and
 // leaves the values unchanged.
-int read_measurement(std::string_view line, double& nominal, double& up_tol, double& low_tol,
-                     double& value, double& diff, double& out_tol);
+int read_measurement(std::string_view line, double& nominal, double& up_tol, double& low_tol, double& value,
+                     double& diff, double& out_tol);
 
 // Element number of an element line; 0 for any other line.
 int read_element(std::string_view line);

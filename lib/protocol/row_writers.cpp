@@ -23,8 +23,10 @@ void append_xml_element(std::string& out, std::string_view tag, std::string_view
 void append_xml_element(std::string& out, std::string_view tag, int value)
 {
     char digits[16];
-    append_xml_element(out, tag, std::string_view(digits, static_cast<std::size_t>(
-                                                              std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+    append_xml_element(
+        out, tag,
+        std::string_view(digits,
+                         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
 }
 
 // "objXlSheet.Cells(r, c).Value = " with the blank after the comma for
@@ -42,8 +44,7 @@ void append_cell(std::string& out, int row, int column, std::string_view literal
 
 }  // namespace
 
-int write_xml_dataline(platform::text_writer& file, const protocol_row& row, const row_texts& texts,
-                       int previous_count)
+int write_xml_dataline(platform::text_writer& file, const protocol_row& row, const row_texts& texts, int previous_count)
 {
     const int count = previous_count + 1;
     // Straight into the file's block, with CR LF line ends (an escaped
@@ -69,8 +70,7 @@ int write_xml_dataline(platform::text_writer& file, const protocol_row& row, con
     return count;
 }
 
-int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts,
-                    int previous_row)
+int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts, int previous_row)
 {
     const int r = previous_row + 1;
     std::string out;

@@ -22,7 +22,6 @@ int write_xml_dataline(platform::text_writer& file, const protocol_row& row, con
 // numbers as bare literals, the element text as a string literal; columns
 // 1-9 are written "Cells(r, c)", columns 10-13 "Cells(r,c)". Returns
 // previous_row + 1.
-int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts,
-                    int previous_row);
+int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts, int previous_row);
 
 }  // namespace tabulix

@@ -13,10 +13,7 @@ namespace {
 
 constexpr std::string_view settings_file_name = "tabulix.ini";
 
-bool is_word_end(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool is_word_end(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // The n-th (1-based) word of a line; words are separated by blanks, tabs and
 // the line end. Empty when the line has fewer words.
@@ -49,10 +46,7 @@ int search_key_index(std::string_view key)
     return 0;
 }
 
-bool is_slot_number(int n)
-{
-    return n >= 1 && n <= column_slot_count;
-}
+bool is_slot_number(int n) { return n >= 1 && n <= column_slot_count; }
 
 void fill_slot(table_settings& settings, int n, int field, int search_index, std::string_view header)
 {
@@ -121,8 +115,7 @@ std::string open_settings_file(platform::text_reader& reader, std::string_view f
     return {};
 }
 
-bool apply_table_setting(table_settings& settings, std::string_view line,
-                         std::span<const std::string_view> column_keys)
+bool apply_table_setting(table_settings& settings, std::string_view line, std::span<const std::string_view> column_keys)
 {
     std::string key, number_text, text;
     const int n = split_settings_line(key, number_text, text, line);

@@ -27,11 +27,13 @@ inline constexpr std::size_t settings_piece_length = 254;
 // the converter's record). A column's field is the 1-based position of its key
 // in the key list the reader was given, so a host with more fields passes a
 // longer list that begins with these.
+// clang-format off
 #define TABULIX_LIBRARY_COLUMN_KEYS(X)                                                                 \
     X(count) X(number) X(measurement) X(nominal) X(value) X(up_tol) X(low_tol) X(diff) X(out_tol)     \
     X(element1) X(spannweite1) X(element2) X(spannweite2) X(mass_named) X(prozent) X(points1)         \
     X(points2) X(bezug1) X(bezug2) X(element_art1) X(element_art2) X(element_name1) X(element_name2) \
     X(toleranz_art) X(wirklaenge1) X(wirklaenge2) X(toleranz_feld) X(pre_dat) X(inputfile) X(pathstring)
+// clang-format on
 
 #define TABULIX_COLUMN_KEY_TEXT(key) #key,
 inline constexpr auto library_column_keys =
@@ -53,13 +55,13 @@ struct search_entry {
 
 struct search_table {
     std::array<search_entry, search_entry_count> entries;  // index i is entries[i - 1]
-    int highest = 0;  // highest index in use; 0: none
+    int highest = 0;                                       // highest index in use; 0: none
 };
 
 struct table_settings {
     int row_header = 0;
     std::array<column_slot, column_slot_count> columns;  // slot n is columns[n - 1]
-    int column_count = 0;  // highest slot filled
+    int column_count = 0;                                // highest slot filled
     search_table search;
 };
 

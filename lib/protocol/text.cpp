@@ -10,10 +10,7 @@ namespace tabulix {
 
 namespace {
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a short number (digits with an optional point, at most 15
 // digits, no exponent) starting at position i; false for any other text.

@@ -22,10 +22,7 @@ int find_from(std::string_view text, int start, Pred pred)
     return 0;
 }
 
-int length_of(std::string_view text)
-{
-    return static_cast<int>(text.size());
-}
+int length_of(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The position of the last separator of a path, 0 when there is none.
 int last_separator(std::string_view path)
@@ -51,10 +48,7 @@ int find_quote(std::string_view text, int start)
     return find_from(text, start, [](char c) { return c == '"'; });
 }
 
-int find_blank(std::string_view text, int start)
-{
-    return find_from(text, start, is_blank_or_tab);
-}
+int find_blank(std::string_view text, int start) { return find_from(text, start, is_blank_or_tab); }
 
 int find_nonblank(std::string_view text, int start)
 {

@@ -13,10 +13,10 @@ namespace {
 constexpr int search_limit = 100;
 
 struct search_hit {
-    int found = 0;           // 1 found, 0 end of the protocol, -1 search limit
-    int lines = 0;           // lines read by this search
-    int measurement = 0;     // columns 1-4 of the measurement line
-    int previous = 0;        // columns 1-4 of the line before it (0 for none)
+    int found = 0;        // 1 found, 0 end of the protocol, -1 search limit
+    int lines = 0;        // lines read by this search
+    int measurement = 0;  // columns 1-4 of the measurement line
+    int previous = 0;     // columns 1-4 of the line before it (0 for none)
 };
 
 int is_decimal_or_angle_line(std::string_view line)
@@ -33,8 +33,8 @@ bool is_numbered_measurement_line(std::string_view line, const number_scan& scan
 // Reads on until a numbered measurement line, in pieces of at most `chars`
 // characters; the line before it is the previous line of this search (none
 // for the search's first line).
-search_hit find_measurement_line(platform::text_reader& protocol, std::string& line,
-                                 std::string& previous, std::size_t chars, const number_scan& scan)
+search_hit find_measurement_line(platform::text_reader& protocol, std::string& line, std::string& previous,
+                                 std::size_t chars, const number_scan& scan)
 {
     search_hit hit;
     previous.clear();
@@ -57,10 +57,7 @@ search_hit find_measurement_line(platform::text_reader& protocol, std::string& l
 
 }  // namespace
 
-int protocol_number(std::string& dest, const std::string& path)
-{
-    return protocol_number(dest, path, number_scan{});
-}
+int protocol_number(std::string& dest, const std::string& path) { return protocol_number(dest, path, number_scan{}); }
 
 int protocol_number(std::string& dest, const std::string& path, const number_scan& scan)
 {
@@ -87,10 +84,7 @@ int protocol_number(std::string& dest, const std::string& path, const number_sca
     return first.lines;
 }
 
-void protocol_number_text(std::string& dest, int number)
-{
-    dest = zero_padded(number, 4);
-}
+void protocol_number_text(std::string& dest, int number) { dest = zero_padded(number, 4); }
 
 long long walk_protocol(platform::text_reader& protocol, const walk_settings& settings)
 {
@@ -128,8 +122,8 @@ long long walk_protocol(platform::text_reader& protocol, const walk_settings& se
         case line_measurement:
             range_run = 0;
             row.nominal = row.up_tol = row.low_tol = row.value = row.diff = row.out_tol = 0.0;
-            row.measurement = read_measurement(line, row.nominal, row.up_tol, row.low_tol, row.value,
-                                               row.diff, row.out_tol);
+            row.measurement =
+                read_measurement(line, row.nominal, row.up_tol, row.low_tol, row.value, row.diff, row.out_tol);
             if (row.measurement > 0 || (row.measurement == 0 && settings.write_unnumbered_rows > 0)) {
                 ++row.count;
                 format_decimal(texts.nominal, row.nominal, settings.separator);

@@ -44,15 +44,15 @@ enum input_case {
     unwritable_folder,  // the output folder may not be written
     folder_as_output,   // a folder stands where the first output file goes
     empty_file,
-    binary_file,        // NUL bytes and every other byte value
-    long_line,          // one line of 10 MB
-    odd_names,          // folder and file names with blanks and umlauts
+    binary_file,  // NUL bytes and every other byte value
+    long_line,    // one line of 10 MB
+    odd_names,    // folder and file names with blanks and umlauts
     case_count
 };
 
-constexpr std::array<const char*, case_count> case_names = {
-    "missing_file", "unreadable_file", "folder_as_file", "unwritable_folder", "folder_as_output",
-    "empty_file",   "binary_file",     "long_line",      "odd_names"};
+constexpr std::array<const char*, case_count> case_names = {"missing_file",      "unreadable_file",  "folder_as_file",
+                                                            "unwritable_folder", "folder_as_output", "empty_file",
+                                                            "binary_file",       "long_line",        "odd_names"};
 
 // The cases whose content is bad (rather than the file's place or name).
 bool is_content_case(input_case c) { return c == empty_file || c == binary_file || c == long_line; }
@@ -68,10 +68,7 @@ enum class outcome {
 // ---------------------------------------------------------------------------
 // Inputs
 
-std::string example(const char* name)
-{
-    return read_file(std::string(TABULIX_SOURCE_DIR) + "/examples/" + name);
-}
+std::string example(const char* name) { return read_file(std::string(TABULIX_SOURCE_DIR) + "/examples/" + name); }
 
 // Every byte value but the end-of-text mark Ctrl-Z, NUL bytes among them.
 std::string binary_bytes()
@@ -165,38 +162,39 @@ struct placeholders {
 };
 
 struct program_entry {
-    const char* label;    // names the rows
-    const char* program;  // the built program
+    const char* label;                   // names the rows
+    const char* program;                 // the built program
     std::vector<std::string> arguments;  // with placeholders
     const char* input;                   // the input in {dir}
     std::string normal_input = {};       // its content, with placeholders
     std::array<outcome, case_count> outcomes;
 
-    const char* output_folder = "";    // sub folder of {dir} created for the outputs; "" = {dir}
-    const char* first_output = "";     // relative to {dir}: made a folder, named when it cannot be written
-    const char* first_in_folder = nullptr;  // relative to {dir}: named when the folder is unwritable, if not the first output
+    const char* output_folder = "";  // sub folder of {dir} created for the outputs; "" = {dir}
+    const char* first_output = "";   // relative to {dir}: made a folder, named when it cannot be written
+    const char* first_in_folder =
+        nullptr;  // relative to {dir}: named when the folder is unwritable, if not the first output
     std::vector<std::string> outputs = {};  // relative to {dir}: written from a normal input
-    const char* result_file = nullptr;  // relative to {dir}: a file whose content follows from the input ...
+    const char* result_file = nullptr;      // relative to {dir}: a file whose content follows from the input ...
     std::string (*result_of)(std::string_view input) = nullptr;  // ... like this
-    const char* standard_output = nullptr;  // the exact output of a run, when it is fixed
-    std::string standard_input = {};        // with placeholders
-    bool content_on_standard_input = false;  // the bad contents go to standard input
+    const char* standard_output = nullptr;                       // the exact output of a run, when it is fixed
+    std::string standard_input = {};                             // with placeholders
+    bool content_on_standard_input = false;                      // the bad contents go to standard input
     bool input_is_folder = false;
-    bool fixed_name = false;      // the input's name is the program's own: no blanks and umlauts in it
-    bool consumes_input = false;  // the program deletes its input once it has read it
+    bool fixed_name = false;         // the input's name is the program's own: no blanks and umlauts in it
+    bool consumes_input = false;     // the program deletes its input once it has read it
     bool number_on_failure = false;  // a failure still prints the protocol number
     std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
-    std::function<void(const placeholders&)> prepare = {};         // sets up more files, once the input is there
-    std::function<void(const placeholders&)> cleanup = {};         // undoes what prepare set up outside the folders
-    const char* run_as = nullptr;  // the program runs as a copy of this name in {dir}
+    std::function<void(const placeholders&)> prepare = {};              // sets up more files, once the input is there
+    std::function<void(const placeholders&)> cleanup = {};  // undoes what prepare set up outside the folders
+    const char* run_as = nullptr;                           // the program runs as a copy of this name in {dir}
     std::function<void(const test::run_result&, input_case, const placeholders&)> check_run = {};  // its normal work
-    bool on_windows = true;  // the rows run in the Windows build too
+    bool on_windows = true;          // the rows run in the Windows build too
     bool junk_on_windows = true;     // ... the binary and long-line rows too
     bool umlauts_on_windows = true;  // ... and names with umlauts (else blanks alone)
 };
 
-constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps,
-                  R = outcome::runs, NA = outcome::none;
+constexpr outcome F_in = outcome::fails_input, F_out = outcome::fails_output, K = outcome::keeps, R = outcome::runs,
+                  NA = outcome::none;
 
 const char* const temp_variable = platform::is_windows ? "TEMP" : "TMPDIR";
 
@@ -204,8 +202,7 @@ const char* const temp_variable = platform::is_windows ? "TEMP" : "TMPDIR";
 // the port program FreePDF's start command leads to does not exist. On Linux
 // it is the registry file {aux}registry.reg; on Windows the system registry,
 // filled by "reg import" (and emptied again by remove_freepdf_registry).
-const std::string freepdf_removals =
-    "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox]\r\n[-HKEY_CLASSES_ROOT\\FreePDF]\r\n\r\n";
+const std::string freepdf_removals = "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox]\r\n[-HKEY_CLASSES_ROOT\\FreePDF]\r\n\r\n";
 
 void import_registry(const placeholders& names, const std::string& keys)
 {
@@ -221,11 +218,10 @@ void install_freepdf_registry(const placeholders& names)
 {
     std::string gs = test::stand_in_path("fake_gs");
     gs = replace_all(gs, "\\", "\\\\");
-    const std::string keys =
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
-        "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
-        replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
-        "FreePDF.exe\"\r\n";
+    const std::string keys = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\shbox\\FreePdfXP]\r\n\"gswin32c\"=\"" + gs +
+                             "\"\r\n\r\n[HKEY_CLASSES_ROOT\\FreePDF\\shell\\open\\command]\r\n@=\"" +
+                             replace_all(names.aux, "\\", "\\\\") + "nothing" + (platform::is_windows ? "\\\\" : "/") +
+                             "FreePDF.exe\"\r\n";
     if (platform::is_windows)
         import_registry(names, keys);
     else
@@ -280,10 +276,7 @@ void make_executable(const placeholders& names)
                     fs::perm_options::add, ec);
 }
 
-void copy_template(const std::string& to)
-{
-    write_file(to, example("template.xlsx"));
-}
+void copy_template(const std::string& to) { write_file(to, example("template.xlsx")); }
 
 // The workbook scripts tabxlsnew and tabxlsadd hand to the workbook host.
 const std::string new_workbook_script =
@@ -307,140 +300,231 @@ void install_script_host(const placeholders& names)
 }
 
 // What the exporters of workbooks leave: the workbook and its numbered copies.
-std::vector<std::string> workbook_outputs(const char* workbook)
-{
-    return {workbook, "0001.txt", "0001.xls"};
-}
+std::vector<std::string> workbook_outputs(const char* workbook) { return {workbook, "0001.txt", "0001.xls"}; }
 
 //                                missing unread folder unwrit outfold empty binary long names
 const program_entry programs[] = {
-    {.label = "tabcsv", .program = "tabcsv", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+    {.label = "tabcsv",
+     .program = "tabcsv",
+     .arguments = {"{dir}", "{input}"},
+     .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "tabcsv.csv", .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"}},
-    {.label = "tabxml", .program = "tabxml", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .first_output = "tabcsv.csv",
+     .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"}},
+    {.label = "tabxml",
+     .program = "tabxml",
+     .arguments = {"{dir}", "{input}"},
+     .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "tabxml.xml", .outputs = {"tabxml.xml", "0001.txt", "0001.xml"}},
-    {.label = "tabxlsnew", .program = "tabxlsnew", .arguments = {"{dir}", "{input}"}, .input = "protocol.txt",
+     .first_output = "tabxml.xml",
+     .outputs = {"tabxml.xml", "0001.txt", "0001.xml"}},
+    {.label = "tabxlsnew",
+     .program = "tabxlsnew",
+     .arguments = {"{dir}", "{input}"},
+     .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2xls.xls"),
-     .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}}, .prepare = install_script_host},
-    {.label = "tabxlsadd", .program = "tabxlsadd",
-     .arguments = {"{aux}vorlage.xlsx", "Messwerte", "{dir}", "{input}", "21", "0"}, .input = "protocol.txt",
-     .normal_input = example("protocol.txt"),
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
+     .first_output = "qv2xls.vbs",
+     .outputs = workbook_outputs("qv2xls.xls"),
      .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
-     .prepare = [](const placeholders& names) {
-         install_script_host(names);
-         copy_template(names.aux + "vorlage.xlsx");
-     }},
+     .prepare = install_script_host},
+    {.label = "tabxlsadd",
+     .program = "tabxlsadd",
+     .arguments = {"{aux}vorlage.xlsx", "Messwerte", "{dir}", "{input}", "21", "0"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "qv2xls.vbs",
+     .outputs = workbook_outputs("qv2excel.xls"),
+     .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
+     .prepare =
+         [](const placeholders& names) {
+             install_script_host(names);
+             copy_template(names.aux + "vorlage.xlsx");
+         }},
     // The template workbook as the bad input: a workbook the workbook host
     // cannot read is not written, a failure that names the copy. (The
     // Windows stand-in host does not read it.)
-    {.label = "tabxlsadd_workbook", .program = "tabxlsadd",
-     .arguments = {"{dir}{input}", "Messwerte", "{dir}", "protocol.txt", "21", "0"}, .input = "vorlage.xlsx",
+    {.label = "tabxlsadd_workbook",
+     .program = "tabxlsadd",
+     .arguments = {"{dir}{input}", "Messwerte", "{dir}", "protocol.txt", "21", "0"},
+     .input = "vorlage.xlsx",
      .normal_input = example("template.xlsx"),
      .outcomes = platform::is_windows ? std::array{F_in, F_in, F_in, F_out, F_out, R, R, R, R}
                                       : std::array{F_in, F_in, F_in, F_out, F_out, F_out, F_out, F_out, R},
-     .first_output = "qv2excel.xls", .first_in_folder = "qv2xls.vbs", .outputs = workbook_outputs("qv2excel.xls"),
+     .first_output = "qv2excel.xls",
+     .first_in_folder = "qv2xls.vbs",
+     .outputs = workbook_outputs("qv2excel.xls"),
      .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
-     .prepare = [](const placeholders& names) {
-         install_script_host(names);
-         write_file(names.dir + "protocol.txt", example("protocol.txt"));
-     }},
-    {.label = "tabread", .program = "tabread", .arguments = {"{dir}", "{input}", "3", "0"}, .input = "protocol.txt",
+     .prepare =
+         [](const placeholders& names) {
+             install_script_host(names);
+             write_file(names.dir + "protocol.txt", example("protocol.txt"));
+         }},
+    {.label = "tabread",
+     .program = "tabread",
+     .arguments = {"{dir}", "{input}", "3", "0"},
+     .input = "protocol.txt",
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "tabread.htm", .outputs = {"tabread.htm"}, .number_on_failure = true},
-    {.label = "tabread_settings", .program = "tabread",
-     .arguments = {"{dir}", "protocol.txt", "3", "1", "{dir}{input}"}, .input = "tabulix.ini",
+     .first_output = "tabread.htm",
+     .outputs = {"tabread.htm"},
+     .number_on_failure = true},
+    {.label = "tabread_settings",
+     .program = "tabread",
+     .arguments = {"{dir}", "protocol.txt", "3", "1", "{dir}{input}"},
+     .input = "tabulix.ini",
      .normal_input = example("tabulix.ini"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "tabread.htm", .outputs = {"tabread.htm"}, .number_on_failure = true,
+     .first_output = "tabread.htm",
+     .outputs = {"tabread.htm"},
+     .number_on_failure = true,
      .prepare = [](const placeholders& names) { write_file(names.dir + "protocol.txt", example("protocol.txt")); }},
-    {.label = "xlhost", .program = "xlhost", .arguments = {"{dir}{input}"}, .input = "script.vbs",
+    {.label = "xlhost",
+     .program = "xlhost",
+     .arguments = {"{dir}{input}"},
+     .input = "script.vbs",
      .normal_input = new_workbook_script,
      // A script the host does not understand is a failure of its input.
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, F_in, F_in, R},
-     .first_output = "book.xlsx", .outputs = {"book.xlsx"}, .on_windows = false},
-    {.label = "xlhost_workbook", .program = "xlhost", .arguments = {"{dir}script.vbs"}, .input = "vorlage.xlsx",
+     .first_output = "book.xlsx",
+     .outputs = {"book.xlsx"},
+     .on_windows = false},
+    {.label = "xlhost_workbook",
+     .program = "xlhost",
+     .arguments = {"{dir}script.vbs"},
+     .input = "vorlage.xlsx",
      .normal_input = example("template.xlsx"),
      .outcomes = {F_in, F_in, F_in, F_out, NA, F_in, F_in, F_in, R},
-     .first_output = "{input}", .outputs = {"{input}"},
+     .first_output = "{input}",
+     .outputs = {"{input}"},
      .prepare = [](const placeholders& names) { write_file(names.dir + "script.vbs", names.expand(template_script)); },
      .on_windows = false},
-    {.label = "oemfix", .program = "oemfix", .arguments = {"{dir}{input}"}, .input = "list.txt",
+    {.label = "oemfix",
+     .program = "oemfix",
+     .arguments = {"{dir}{input}"},
+     .input = "list.txt",
      .normal_input = "Pr\201fung \204\224\201 \370\r\nzweite Zeile\n",
      // The temporary file's name is the run's own: no folder can stand in its way.
      .outcomes = {F_in, F_in, F_in, F_out, NA, R, R, R, R},
-     .first_output = "{input}", .result_file = "{input}", .result_of = oemfix_result},
-    {.label = "headerless", .program = "headerless", .arguments = {"{dir}"}, .input = "tallybook.ini",
+     .first_output = "{input}",
+     .result_file = "{input}",
+     .result_of = oemfix_result},
+    {.label = "headerless",
+     .program = "headerless",
+     .arguments = {"{dir}"},
+     .input = "tallybook.ini",
      .normal_input = "row_header 1 Kopfzeile\r\nvalue 2 Istwert\r\n",
      // Without a settings file to read there is nothing to do.
      .outcomes = {K, K, K, F_out, NA, R, R, R, R},
-     .first_output = "tallybook.ini", .result_file = "tallybook.ini", .result_of = headerless_result,
+     .first_output = "tallybook.ini",
+     .result_file = "tallybook.ini",
+     .result_of = headerless_result,
      .fixed_name = true},
-    {.label = "pathpart", .program = "pathpart", .arguments = {"{dir}{input}", "2"}, .input = "protocol.txt",
+    {.label = "pathpart",
+     .program = "pathpart",
+     .arguments = {"{dir}{input}", "2"},
+     .input = "protocol.txt",
      .normal_input = "x",
      .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
      .standard_output = "{input}\n"},
-    {.label = "pdfmaker", .program = "pdfmaker", .arguments = {"{dir}{input}"}, .input = "job.ctl",
+    {.label = "pdfmaker",
+     .program = "pdfmaker",
+     .arguments = {"{dir}{input}"},
+     .input = "job.ctl",
      .normal_input = "1 0 \"{dir}out.pdf\"\r\n",
      // Without a readable control file the job goes to FreePDF under a fixed name.
      .outcomes = {R, R, R, F_out, F_out, R, R, R, R},
-     .first_output = "~tmpfile.ps", .outputs = {"~tmpfile.ps", "0001.pdf"},
-     .standard_input = print_job, .consumes_input = true,
+     .first_output = "~tmpfile.ps",
+     .outputs = {"~tmpfile.ps", "0001.pdf"},
+     .standard_input = print_job,
+     .consumes_input = true,
      .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
-     .prepare = install_freepdf_registry, .cleanup = remove_freepdf_registry},
+     .prepare = install_freepdf_registry,
+     .cleanup = remove_freepdf_registry},
     // The print job on standard input as the bad input.
-    {.label = "pdfmaker_job", .program = "pdfmaker", .arguments = {"{dir}job.ctl"}, .input = "job.ps",
+    {.label = "pdfmaker_job",
+     .program = "pdfmaker",
+     .arguments = {"{dir}job.ctl"},
+     .input = "job.ps",
      .normal_input = print_job,
      .outcomes = {NA, NA, NA, NA, NA, R, R, R, NA},
-     .result_file = "~tmpfile.ps", .result_of = as_rewritten_text,
+     .result_file = "~tmpfile.ps",
+     .result_of = as_rewritten_text,
      .content_on_standard_input = true,
      .environment = {{"TABULIX_REGISTRY", "{aux}registry.reg"}, {"TABULIX_MESSAGE_BOX", "stderr"}},
-     .prepare = [](const placeholders& names) {
-         install_freepdf_registry(names);
-         write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
-     },
+     .prepare =
+         [](const placeholders& names) {
+             install_freepdf_registry(names);
+             write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
+         },
      .cleanup = remove_freepdf_registry},
     // The initial folder as the input, the answer on standard input.
-    {.label = "savepick", .program = "savepick", .arguments = {"{dir}{input}", "txt"}, .input = "Berichte",
+    {.label = "savepick",
+     .program = "savepick",
+     .arguments = {"{dir}{input}", "txt"},
+     .input = "Berichte",
      .outcomes = {R, NA, NA, NA, NA, R, R, R, R},
-     .standard_input = "Bericht " + umlaut_u + "ber\n", .content_on_standard_input = true,
-     .input_is_folder = true, .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
+     .standard_input = "Bericht " + umlaut_u + "ber\n",
+     .content_on_standard_input = true,
+     .input_is_folder = true,
+     .environment = {{"TABULIX_SAVE_DIALOG", "prompt"}},
      .check_run = check_savepick},
     // The stored script beside a copy of the program as the input. (Wine's
     // command interpreter does not come to an end on a binary script. The
     // command for the interpreter is converted to the OEM code page, which
     // no longer names a copy or folder with an umlaut in the ANSI code page.)
-    {.label = "scriptcall", .program = "scriptcall", .arguments = {}, .input = "report.sys",
+    {.label = "scriptcall",
+     .program = "scriptcall",
+     .arguments = {},
+     .input = "report.sys",
      .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .output_folder = "tmp", .first_output = "tmp/{stem}{bat}",
+     .output_folder = "tmp",
+     .first_output = "tmp/{stem}{bat}",
      .environment = {{temp_variable, "{dir}tmp"}},
-     .run_as = "{stem}", .check_run = check_scriptcall, .junk_on_windows = false, .umlauts_on_windows = false},
+     .run_as = "{stem}",
+     .check_run = check_scriptcall,
+     .junk_on_windows = false,
+     .umlauts_on_windows = false},
     // Launcher mode: the numbered program, which may be missing.
-    {.label = "tabulix", .program = "tabulix", .arguments = {"7", "{bat}", "{dir}x.txt"}, .input = "0007{bat}",
-     .normal_input = platform::is_windows ? "@echo ran> \"%~dp0ran.txt\"\r\n" : "#!/bin/sh\necho ran > \"${0%/*}/ran.txt\"\n",
+    {.label = "tabulix",
+     .program = "tabulix",
+     .arguments = {"7", "{bat}", "{dir}x.txt"},
+     .input = "0007{bat}",
+     .normal_input =
+         platform::is_windows ? "@echo ran> \"%~dp0ran.txt\"\r\n" : "#!/bin/sh\necho ran > \"${0%/*}/ran.txt\"\n",
      .outcomes = {R, NA, NA, NA, NA, NA, NA, NA, R},
-     .outputs = {"ran.txt"}, .fixed_name = true, .prepare = make_executable, .check_run = check_launcher},
-    {.label = "vdagroup", .program = "vdagroup", .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
-     .input = "housing.vda", .normal_input = example("housing.vda"),
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
-    {.label = "vdascatter", .program = "vdascatter",
-     .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"}, .input = "housing.vda",
+     .outputs = {"ran.txt"},
+     .fixed_name = true,
+     .prepare = make_executable,
+     .check_run = check_launcher},
+    {.label = "vdagroup",
+     .program = "vdagroup",
+     .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
+     .input = "housing.vda",
      .normal_input = example("housing.vda"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .first_output = "out.vda", .outputs = {"out.vda", "out.htm"}},
-    {.label = "vdacutter", .program = "vdacutter", .arguments = {"{dir}{input}", "{dir}parts"},
-     .input = "housing.vda", .normal_input = example("housing.vda"),
+     .first_output = "out.vda",
+     .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdascatter",
+     .program = "vdascatter",
+     .arguments = {"{dir}{input}", "{dir}out.vda", "{dir}out.htm"},
+     .input = "housing.vda",
+     .normal_input = example("housing.vda"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
-     .output_folder = "parts", .first_output = "parts/{stem}_0001.vda",
+     .first_output = "out.vda",
+     .outputs = {"out.vda", "out.htm"}},
+    {.label = "vdacutter",
+     .program = "vdacutter",
+     .arguments = {"{dir}{input}", "{dir}parts"},
+     .input = "housing.vda",
+     .normal_input = example("housing.vda"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .output_folder = "parts",
+     .first_output = "parts/{stem}_0001.vda",
      .outputs = {"parts/{stem}_0001.vda", "parts/{stem}_0002.vda", "parts/{stem}_0003.vda"}},
 };
 
@@ -467,10 +551,7 @@ std::vector<matrix_row> matrix_rows()
     return rows;
 }
 
-void PrintTo(const matrix_row& row, std::ostream* os)
-{
-    *os << row.entry->label << " on " << case_names[row.input];
-}
+void PrintTo(const matrix_row& row, std::ostream* os) { *os << row.entry->label << " on " << case_names[row.input]; }
 
 // ---------------------------------------------------------------------------
 // Running a row
@@ -689,7 +770,8 @@ TEST_P(BadInput, EndsCleanly)
     switch (row.expected) {
     case outcome::fails_input:
     case outcome::fails_output: {
-        const char* output = row.input == unwritable_folder && entry.first_in_folder ? entry.first_in_folder : entry.first_output;
+        const char* output =
+            row.input == unwritable_folder && entry.first_in_folder ? entry.first_in_folder : entry.first_output;
         const std::string named = row.expected == outcome::fails_input ? input_path : names.path(output);
         EXPECT_EQ(r.exit_code, 1);
         if (entry.number_on_failure)
@@ -732,8 +814,7 @@ TEST_P(BadInput, EndsCleanly)
                 EXPECT_TRUE(after.count(fs::path(names.path(output)))) << names.path(output) << " was not written";
         }
         break;
-    case outcome::none:
-        break;
+    case outcome::none: break;
     }
 }
 
@@ -830,12 +911,11 @@ TEST_P(FullDisk, FailsAndKeepsThePreviousOutput)
 
 INSTANTIATE_TEST_SUITE_P(
     Matrix, FullDisk,
-    ::testing::Values(
-        full_disk_case{"tabcsv", "tabcsv", {"{dir}", "protocol.txt", "21", "0"}, "tabcsv.csv"},
-        full_disk_case{"tabxml", "tabxml", {"{dir}", "protocol.txt", "21", "0"}, "tabxml.xml"},
-        full_disk_case{"tabread", "tabread", {"{dir}", "protocol.txt", "3", "0"}, "tabread.htm"},
-        full_disk_case{"oemfix", "oemfix", {"{dir}list.txt"}, "list.txt"},
-        full_disk_case{"headerless", "headerless", {"{dir}"}, "tallybook.ini"}),
+    ::testing::Values(full_disk_case{"tabcsv", "tabcsv", {"{dir}", "protocol.txt", "21", "0"}, "tabcsv.csv"},
+                      full_disk_case{"tabxml", "tabxml", {"{dir}", "protocol.txt", "21", "0"}, "tabxml.xml"},
+                      full_disk_case{"tabread", "tabread", {"{dir}", "protocol.txt", "3", "0"}, "tabread.htm"},
+                      full_disk_case{"oemfix", "oemfix", {"{dir}list.txt"}, "list.txt"},
+                      full_disk_case{"headerless", "headerless", {"{dir}"}, "tallybook.ini"}),
     [](const auto& info) { return std::string(info.param.label) + "_full_disk"; });
 
 }  // namespace

@@ -183,14 +183,14 @@ TEST_P(Race, EndsWithOneCompleteResult)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InPlace, Race,
-    ::testing::Values(
-        // Converting twice is not converting once: a lost turn would show.
-        race_case{"oemfix", "oemfix", "list.txt", false, "Pr\201fung \204\224\201 \370\r\n", twice_converted()},
-        race_case{"headerless", "headerless", "tallybook.ini", true, "row_header 1 Kopf\r\nvalue 2 Ist\r\n",
-                  "row_header\t0\r\nvalue 2 Ist\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InPlace, Race,
+                         ::testing::Values(
+                             // Converting twice is not converting once: a lost turn would show.
+                             race_case{"oemfix", "oemfix", "list.txt", false, "Pr\201fung \204\224\201 \370\r\n",
+                                       twice_converted()},
+                             race_case{"headerless", "headerless", "tallybook.ini", true,
+                                       "row_header 1 Kopf\r\nvalue 2 Ist\r\n", "row_header\t0\r\nvalue 2 Ist\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
 // Starts a program without waiting for it.
@@ -215,8 +215,7 @@ pid_t start(const std::string& program, const std::vector<std::string>& argument
 int wait_for(pid_t pid)
 {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     return status;
 }
 

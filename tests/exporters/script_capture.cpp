@@ -15,21 +15,26 @@ namespace {
 
 // The path in the script's line Outputfile="PATH" (doubled quotes undone), and
 // whether the script saves under it with SaveAs.
-bool saved_workbook(const std::string& script, std::string& path) {
+bool saved_workbook(const std::string& script, std::string& path)
+{
     tabulix::platform::text_reader in;
-    if (!in.open(script)) return false;
+    if (!in.open(script))
+        return false;
     std::string line;
     bool save_as = false;
     while (in.read_line(line, 4096)) {
         if (line.compare(0, 12, "Outputfile=\"") == 0) {
             path.clear();
             for (std::size_t i = 12; i < line.size(); ++i) {
-                if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') ++i;
-                else if (line[i] == '"') break;
+                if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                    ++i;
+                else if (line[i] == '"')
+                    break;
                 path += line[i];
             }
         }
-        if (line.find(".SaveAs(") != std::string::npos) save_as = true;
+        if (line.find(".SaveAs(") != std::string::npos)
+            save_as = true;
     }
     return save_as && !path.empty();
 }

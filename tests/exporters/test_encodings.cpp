@@ -82,12 +82,11 @@ TEST_P(Utf8Protocol, GivesTheOutputsOfTheWindows1252Original)
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Utf8Protocol,
-    ::testing::Values(example_run{"tabcsv", "tabcsv", "protocol.txt", {"21", "0"}, {"tabcsv.csv", "#.csv"}},
-                      example_run{"tabxml", "tabxml", "protocol.txt", {"21", "0"}, {"tabxml.xml", "#.xml"}},
-                      example_run{"tabread_printout", "tabread", "quartis_printout.txt", {"0", "0", "INI"},
-                                  {"tabread.htm"}},
-                      example_run{"tabread_export", "tabread", "quartis_export.csv", {"0", "1", "INI"},
-                                  {"tabread.htm"}}),
+    ::testing::Values(
+        example_run{"tabcsv", "tabcsv", "protocol.txt", {"21", "0"}, {"tabcsv.csv", "#.csv"}},
+        example_run{"tabxml", "tabxml", "protocol.txt", {"21", "0"}, {"tabxml.xml", "#.xml"}},
+        example_run{"tabread_printout", "tabread", "quartis_printout.txt", {"0", "0", "INI"}, {"tabread.htm"}},
+        example_run{"tabread_export", "tabread", "quartis_export.csv", {"0", "1", "INI"}, {"tabread.htm"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs a program of this machine; its standard output, or "exit code N: ..." on failure.
@@ -148,7 +147,8 @@ TEST_P(Utf8Names, ReadBackAsOnDisk)
     ASSERT_EQ(xml.exit_code, 0) << xml.err;
     EXPECT_EQ(read_file(folder + xml.out + ".txt"), read_file(folder + c.file));
     if (platform::file_exists("/usr/bin/xmllint")) {
-        EXPECT_EQ(output_of({"/usr/bin/xmllint", "--xpath", "string(//work_path)", folder + "tabxml.xml"}), folder + "\n");
+        EXPECT_EQ(output_of({"/usr/bin/xmllint", "--xpath", "string(//work_path)", folder + "tabxml.xml"}),
+                  folder + "\n");
     }
 
     write_file(folder + "cells.ini", "pathstring 1 Ordner\r\ninputfile 2 Datei\r\nnumber 3 Merkmal\r\nQuartis 0\r\n");
@@ -160,11 +160,11 @@ TEST_P(Utf8Names, ReadBackAsOnDisk)
     EXPECT_NE(cells.find(folder + "\n" + c.file + "\n"), std::string::npos) << cells;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, Utf8Names,
-    ::testing::Values(name_case{"umlaut", "Pr\303\274f ung", "Pr\303\274fung \303\244.txt"},
-                      name_case{"outside_windows_1252", "\xE4\xB8\xAD R&D \xC3\xBC", "\xE2\x82\xAC \xE4\xB8\xAD.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, Utf8Names,
+                         ::testing::Values(name_case{"umlaut", "Pr\303\274f ung", "Pr\303\274fung \303\244.txt"},
+                                           name_case{"outside_windows_1252", "\xE4\xB8\xAD R&D \xC3\xBC",
+                                                     "\xE2\x82\xAC \xE4\xB8\xAD.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tabulix

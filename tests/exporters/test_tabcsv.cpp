@@ -23,29 +23,29 @@ using test::write_file;
 
 using names = std::vector<std::string>;
 
-// Columns:         1         2         3         4         5         6         7         8         9        10        11
+// Columns:         1         2         3         4         5         6         7         8         9        10 11
 //         1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012
 const std::string protocol_text = crlf(
-    "Messprotokoll Lagerdeckel\n"                                                                                          // 1
-    "\n"                                                                                                                   // 2
-    "Pr\374fer: J\374rgen M\374ller\n"                                                                            // 3
-    "   5 Kreis                                                                  Abcd 1\n"                                 // 4
+    "Messprotokoll Lagerdeckel\n"                                                           // 1
+    "\n"                                                                                    // 2
+    "Pr\374fer: J\374rgen M\374ller\n"                                                      // 3
+    "   5 Kreis                                                                  Abcd 1\n"  // 4
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n"  // 5
-    "     Rund      0.000                  0.010            0.000          0.004           0.004\n"                        // 6
+    "     Rund      0.000                  0.010            0.000          0.004           0.004\n"  // 6
     "  -2 Y        40.000                  0.050           -0.050         40.063           0.063                0.013\n"  // 7
-    "Zwischentext\n"                                                                                                       // 8
-    "     Bezug                                1                2         40.500\n"                                        // 9
-    "     Bezug                                2                3         0.0125\n"                                        // 10
-    "     Bezug                                3               -1            0.5\n"                                        // 11
-    "   6 Winkl                                                                  Fase 45\260 au\337en\n"                // 12
+    "Zwischentext\n"                                                                                      // 8
+    "     Bezug                                1                2         40.500\n"                       // 9
+    "     Bezug                                2                3         0.0125\n"                       // 10
+    "     Bezug                                3               -1            0.5\n"                       // 11
+    "   6 Winkl                                                                  Fase 45\260 au\337en\n"  // 12
     "  10 W      45\26000'00                0\26010'00         -0\26010'00       45\26004'30         0\260"
-    "04'30              0\26000'00\n"                                                                                   // 13
+    "04'30              0\26000'00\n"  // 13
     "  11 W     1\26030'00.0              0\26005'00.0       -0\26005'00.0      1\26036'12.5       0\260"
-    "06'12.5            0\26001'12.5\n"                                                                                 // 14
-    "   7 Ebene                                                                  \n"                                       // 15
-    "     Bezug                                3               -1            0.5\n"                                        // 16
-    "  12 D        20.000                 -0.007           -0.020        19.9850         -0.0150\n"                        // 17
-    "Ende\n");                                                                                                             // 18
+    "06'12.5            0\26001'12.5\n"                                                              // 14
+    "   7 Ebene                                                                  \n"                 // 15
+    "     Bezug                                3               -1            0.5\n"                  // 16
+    "  12 D        20.000                 -0.007           -0.020        19.9850         -0.0150\n"  // 17
+    "Ende\n");                                                                                       // 18
 
 // The rows of protocol_text, without the unnumbered one.
 const std::string row_1 = "5;1;25;25,012;0,05;-0,05;0,012;0;0;0;0;0;Abcd \n";
@@ -191,10 +191,7 @@ TEST(Tabcsv, OtherArgumentCountsUseTheDefaultFolderAndFile)
     }
 }
 
-TEST(Tabcsv, FailuresLeaveNoOutput)
-{
-    test::expect_failures_leave_no_output("tabcsv", "tabcsv.csv", protocol_text);
-}
+TEST(Tabcsv, FailuresLeaveNoOutput) { test::expect_failures_leave_no_output("tabcsv", "tabcsv.csv", protocol_text); }
 
 }  // namespace
 }  // namespace tabulix

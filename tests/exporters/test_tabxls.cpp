@@ -147,7 +147,9 @@ std::string script_start(const std::string& workbook)
     return "Option Explicit\n"
            "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
            "Dim Outputfile\n"
-           "Outputfile=\"" + workbook + "\"\n"
+           "Outputfile=\"" +
+           workbook +
+           "\"\n"
            "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
 }
 
@@ -165,12 +167,13 @@ std::string new_workbook_script(const std::string& folder, const std::string& sh
                 "WScript.Quit\n");
 }
 
-std::string template_script(const std::string& folder, const std::string& quoted_sheet,
-                            const std::string& sheet_lines)
+std::string template_script(const std::string& folder, const std::string& quoted_sheet, const std::string& sheet_lines)
 {
     return crlf(script_start(folder + "qv2excel.xls") +
                 "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n"
-                "Set objXlSheet = objXlWorkbook.Sheets(\"" + quoted_sheet + "\")\n"
+                "Set objXlSheet = objXlWorkbook.Sheets(\"" +
+                quoted_sheet +
+                "\")\n"
                 "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n" +
                 sheet_lines +
                 "objXlActiveWorkbook.Save\n"
@@ -238,7 +241,8 @@ TEST_F(Tabxls, TemplateScriptAndCopies)
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "0001");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(read_file(folder / "captured.vbs"), template_script(folder.path(), "Mess\"\"A\"\"1", two_headers_all_rows));
+    EXPECT_EQ(read_file(folder / "captured.vbs"),
+              template_script(folder.path(), "Mess\"\"A\"\"1", two_headers_all_rows));
     EXPECT_EQ(folder.files(), (names{"0001.txt", "0001.xls", "captured.vbs", "p.txt", "qv2excel.xls"}));
     EXPECT_EQ(read_file(folder / "qv2excel.xls"), "the template's bytes");
     EXPECT_EQ(read_file(folder / "0001.xls"), "the template's bytes");
@@ -251,9 +255,10 @@ TEST_F(Tabxls, TabxlsaddWantsExactlySixArguments)
     write_file(folder / "p.txt", protocol_text);
     write_file(elsewhere / "vorlage.xlsx", "the template's bytes");
     const std::string t = elsewhere / "vorlage.xlsx";
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {t}, {t, "Blatt", folder.path(), "p.txt", "2"},
-          {t, "Blatt", folder.path(), "p.txt", "2", "1", "x"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                      {t},
+                                                      {t, "Blatt", folder.path(), "p.txt", "2"},
+                                                      {t, "Blatt", folder.path(), "p.txt", "2", "1", "x"}}) {
         SCOPED_TRACE(testing::Message() << arguments.size() << " arguments");
         const auto run = run_tool("tabxlsadd", arguments);
         EXPECT_EQ(run.exit_code, 0);
@@ -417,8 +422,8 @@ std::string dump_row(int r, std::string_view fields)
     std::string out;
     for (int c = 1; c <= 13; ++c) {
         const std::string& v = values[static_cast<std::size_t>(c - 1)];
-        out += std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r) + (c == 13 ? " s [" + v + "]" : " n " + v) +
-               "\n";
+        out += std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(r) +
+               (c == 13 ? " s [" + v + "]" : " n " + v) + "\n";
     }
     return out;
 }
@@ -431,8 +436,9 @@ TEST_F(TabxlsWorkbook, NewWorkbookOfTheBundledExample)
     ASSERT_EQ(run.out.size(), 4u);
     EXPECT_EQ(folder.files(), (names{run.out + ".txt", run.out + ".xls", "protocol.txt", "qv2xls.xls"}));
     const std::string cells = reader({"dump", folder / (run.out + ".xls")});
-    EXPECT_EQ(cells.substr(0, cells.find('\n', cells.find('\n') + 1) + 1),
-              "sheet Sheet1\nA1 s [Messprotokoll                                                              Seite 1]\n");
+    EXPECT_EQ(
+        cells.substr(0, cells.find('\n', cells.find('\n') + 1) + 1),
+        "sheet Sheet1\nA1 s [Messprotokoll                                                              Seite 1]\n");
     // Header lines in column 1 of rows 1-21 (empty ones leave empty cells),
     // then the first element's rows.
     EXPECT_NE(cells.find("A5 s [Teil        : Lagerdeckel LD-4711]\nA6 s [Zeichnung   : 4711-203 Index C]\n"),
@@ -466,8 +472,8 @@ TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
 TEST_F(TabxlsWorkbook, MissingSheetIsAFailure)
 {
     write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
-    const auto run = run_tool("tabxlsadd", {TABULIX_EXAMPLES_DIR "template.xlsx", "NoSuchSheet", folder.path(),
-                                            "protocol.txt", "21", "0"});
+    const auto run = run_tool(
+        "tabxlsadd", {TABULIX_EXAMPLES_DIR "template.xlsx", "NoSuchSheet", folder.path(), "protocol.txt", "21", "0"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "tabxlsadd: the script host did not write the workbook " + (folder / "qv2excel.xls") + "\n");

@@ -26,23 +26,23 @@ using names = std::vector<std::string>;
 // Header texts with markup characters, a form feed, the sharp s and an
 // apostrophe; element texts with a control character and a byte that
 // Windows-1252 leaves undefined (0x9D, the diameter sign of code page 850).
-// Columns:         1         2         3         4         5         6         7         8         9        10        11
+// Columns:         1         2         3         4         5         6         7         8         9        10 11
 //         1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012
 const std::string protocol_text = crlf(
-    "Messprotokoll A & B <1>\f\n"                                                                                          // 1
-    "\n"                                                                                                                   // 2
-    "Pr\374fer: \"Ma\337\" it's\n"                                                                                      // 3
-    "   5 Kreis                                                                  Ma\337\001 \23520\n"                   // 4
+    "Messprotokoll A & B <1>\f\n"                                                                      // 1
+    "\n"                                                                                               // 2
+    "Pr\374fer: \"Ma\337\" it's\n"                                                                     // 3
+    "   5 Kreis                                                                  Ma\337\001 \23520\n"  // 4
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n"  // 5
-    "     Rund      0.000                  0.010            0.000          0.004           0.004\n"                        // 6
+    "     Rund      0.000                  0.010            0.000          0.004           0.004\n"  // 6
     "  -2 Y        40.000                  0.050           -0.050         40.063           0.063                0.013\n"  // 7
-    "Zwischentext\n"                                                                                                       // 8
-    "     Bezug                                1                2         40.500\n"                                        // 9
-    "     Bezug                                2                3         0.0125\n"                                        // 10
-    "   6 Winkl                                                                  Fase 45\260 au\337en\n"                // 11
+    "Zwischentext\n"                                                                                      // 8
+    "     Bezug                                1                2         40.500\n"                       // 9
+    "     Bezug                                2                3         0.0125\n"                       // 10
+    "   6 Winkl                                                                  Fase 45\260 au\337en\n"  // 11
     "  10 W      45\26000'00                0\26010'00         -0\26010'00       45\26004'30         0\260"
-    "04'30              0\26000'00\n"                                                                                   // 12
-    "Ende\n");                                                                                                             // 13
+    "04'30              0\26000'00\n"  // 12
+    "Ende\n");                         // 13
 
 // The pieces of the XML file tabxml writes for protocol_text: the header
 // lines it keeps and the datalines of lines 5, 6 and 12 (numbered by their
@@ -108,11 +108,16 @@ const std::string row12_third = row12_without_count + "       <count>3</count>\n
 // A whole XML file of tabxml in `folder`: its start, `body`, its end.
 std::string document(const std::string& folder, const std::string& body, const std::string& number = "0001")
 {
-    return crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
-                "    <work_path>" + folder + "</work_path>\n"
-                "    <work_file>" + number + ".xml</work_file>\n"
-                "    <header>\n" + body +
-                "  </protokoll>\n</tabxml>\n");
+    return crlf(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
+        "    <work_path>" +
+        folder +
+        "</work_path>\n"
+        "    <work_file>" +
+        number +
+        ".xml</work_file>\n"
+        "    <header>\n" +
+        body + "  </protokoll>\n</tabxml>\n");
 }
 
 // The file for protocol_text with 21 header lines and no unnumbered rows.
@@ -156,12 +161,15 @@ TEST(Tabxml, DocumentCopiesAndProtocolNumber)
     } const cases[] = {
         {"header lines and flag", {"21", "0"}, default_body},
         {"folder and file only: 21 header lines, no unnumbered rows", {}, default_body},
-        {"no header lines: the header element is empty", {"0", "1"},
+        {"no header lines: the header element is empty",
+         {"0", "1"},
          header_end + row5_first + row6_second + row12_third},
         {"header closed after line 3", {"3"}, h1 + h2 + h3 + header_end + row5_first + row12_second},
-        {"header closed after the dataline of line 5", {"5", "0"},
+        {"header closed after the dataline of line 5",
+         {"5", "0"},
          h1 + h2 + h3 + row5_first + header_end + row12_second},
-        {"header closed after a line of another kind", {"9", "1"},
+        {"header closed after a line of another kind",
+         {"9", "1"},
          h1 + h2 + h3 + row5_first + row6_second + h8 + header_end + row12_third},
     };
     for (const auto& c : cases) {
@@ -212,9 +220,13 @@ TEST(Tabxml, HeaderClosedOnceAroundTheLastHeaderLine)
     conversion at_21(crlf(lines + measurement + "Nachtext\n"), {"21", "0"});
     EXPECT_EQ(read_file(at_21.folder / "tabxml.xml"),
               crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
-                   "    <work_path>" + at_21.folder.path() + "</work_path>\n"
+                   "    <work_path>" +
+                   at_21.folder.path() +
+                   "</work_path>\n"
                    "    <work_file>0000.xml</work_file>\n"
-                   "    <header>\n" + expected_header + row + "    </header>\n"
+                   "    <header>\n" +
+                   expected_header + row +
+                   "    </header>\n"
                    "  </protokoll>\n</tabxml>\n"));
 
     // A protocol shorter than the header: the header ends after its last line.
@@ -222,10 +234,13 @@ TEST(Tabxml, HeaderClosedOnceAroundTheLastHeaderLine)
     EXPECT_EQ(short_one.run.out, "0000");
     EXPECT_EQ(read_file(short_one.folder / "tabxml.xml"),
               crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
-                   "    <work_path>" + short_one.folder.path() + "</work_path>\n"
+                   "    <work_path>" +
+                   short_one.folder.path() +
+                   "</work_path>\n"
                    "    <work_file>0000.xml</work_file>\n"
                    "    <header>\n"
-                   "      <header_line1>Kopf</header_line1>\n" + row +
+                   "      <header_line1>Kopf</header_line1>\n" +
+                   row +
                    "      <header_line3></header_line3>\n"
                    "      <header_line4>Text</header_line4>\n"
                    "    </header>\n"
@@ -240,7 +255,9 @@ TEST(Tabxml, ProtocolWithoutMeasurementLinesGivesAnEmptyNumber)
     EXPECT_EQ(r.folder.files(), (names{".txt", ".xml", "p.txt", "tabxml.xml"}));
     EXPECT_EQ(read_file(r.folder / "tabxml.xml"),
               crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"
-                   "    <work_path>" + r.folder.path() + "</work_path>\n"
+                   "    <work_path>" +
+                   r.folder.path() +
+                   "</work_path>\n"
                    "    <work_file>.xml</work_file>\n"
                    "    <header>\n    </header>\n"
                    "  </protokoll>\n</tabxml>\n"));
@@ -296,10 +313,7 @@ TEST(Tabxml, OtherArgumentCountsUseTheDefaultFolderAndFile)
     }
 }
 
-TEST(Tabxml, FailuresLeaveNoOutput)
-{
-    test::expect_failures_leave_no_output("tabxml", "tabxml.xml", protocol_text);
-}
+TEST(Tabxml, FailuresLeaveNoOutput) { test::expect_failures_leave_no_output("tabxml", "tabxml.xml", protocol_text); }
 
 }  // namespace
 }  // namespace tabulix

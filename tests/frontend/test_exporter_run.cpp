@@ -22,7 +22,7 @@ using test::write_file;
 
 using names = std::vector<std::string>;
 
-// Columns:         1         2         3         4         5         6         7         8         9        10        11
+// Columns:         1         2         3         4         5         6         7         8         9        10 11
 //         1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012
 const std::string protocol_text = crlf(
     "Kopf\n"

@@ -69,10 +69,7 @@ TEST(Help, EveryProgramAnswersHelpAndVersion)
     }
 }
 
-TEST(Help, VersionIsTheProjectVersion)
-{
-    EXPECT_EQ(frontend::suite_version(), TABULIX_VERSION);
-}
+TEST(Help, VersionIsTheProjectVersion) { EXPECT_EQ(frontend::suite_version(), TABULIX_VERSION); }
 
 // Only a lone request is one: with another argument, or in another spelling,
 // the program does its usual work (here the usage text of a wrong count, or

@@ -9,7 +9,8 @@
 #include "protocol/fields.h"
 #include "protocol/text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::string text;
     while (!input.empty()) {

@@ -66,8 +66,8 @@ bool is_number_text(std::string_view text, char separator)
     if (point == std::string_view::npos)
         return true;
     const std::string_view decimals = text.substr(point + 1);
-    return !decimals.empty() && decimals.size() <= 7 && decimals.find_first_not_of("0123456789") == std::string_view::npos &&
-           decimals.back() != '0';
+    return !decimals.empty() && decimals.size() <= 7 &&
+           decimals.find_first_not_of("0123456789") == std::string_view::npos && decimals.back() != '0';
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.row = [&](const protocol_row& row, const row_texts& t) {
             fuzz::check(row.count == ++rows, "rows are counted from 1");
             fuzz::check(row.measurement >= 0, "no row for a negative measurement number");
-            for (const std::string* text : {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol,
-                                            &t.spannweite1, &t.spannweite2})
+            for (const std::string* text :
+                 {&t.nominal, &t.value, &t.up_tol, &t.low_tol, &t.diff, &t.out_tol, &t.spannweite1, &t.spannweite2})
                 fuzz::check(is_number_text(*text, separator), "row fields are number texts");
             out = row.mass_named;
             written = separator == decimal_comma ? write_xml_dataline(rows_file, row, t, written)

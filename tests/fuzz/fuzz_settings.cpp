@@ -15,8 +15,10 @@ using namespace tabulix;
 
 void check_layout(const table_settings& settings)
 {
-    fuzz::check(settings.column_count >= 0 && settings.column_count <= column_slot_count, "column count within the slots");
-    fuzz::check(settings.search.highest >= 0 && settings.search.highest <= search_entry_count, "search index within the table");
+    fuzz::check(settings.column_count >= 0 && settings.column_count <= column_slot_count,
+                "column count within the slots");
+    fuzz::check(settings.search.highest >= 0 && settings.search.highest <= search_entry_count,
+                "search index within the table");
     for (const column_slot& slot : settings.columns) {
         fuzz::check(slot.field >= 0 && slot.field <= static_cast<int>(library_column_keys.size()), "a known field");
         fuzz::check(slot.search_index >= 0 && slot.search_index <= search_entry_count, "a known search entry");

@@ -34,9 +34,11 @@ void check_tokens(std::string_view text)
     // The tokens of a text are at most one more than its blanks.
     const auto tokens = command_line_tokens(text);
     fuzz::check(!tokens.empty(), "a command line has a program token");
-    fuzz::check(tokens.size() <= static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                                          [](char c) { return c == ' ' || c == '\t' || c == '"'; })) + 1,
-                "every further token follows a blank or a quote");
+    fuzz::check(
+        tokens.size() <= static_cast<std::size_t>(std::count_if(
+                             text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '"'; })) +
+                             1,
+        "every further token follows a blank or a quote");
 
     // A text without double quotes comes back whole from its quoted form.
     if (!text.empty() && text.find('"') == std::string_view::npos) {
@@ -66,7 +68,8 @@ void check_path(std::string_view path)
     else
         fuzz::check(folder.empty() && name == path, "a path without separator is a file name");
     fuzz::check(stem + extension == name, "stem and extension make up the name");
-    fuzz::check(extension.empty() || (extension[0] == '.' && extension.size() > 1), "an extension starts with its point");
+    fuzz::check(extension.empty() || (extension[0] == '.' && extension.size() > 1),
+                "an extension starts with its point");
 }
 
 void check_launch(std::string_view text)

@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.close();
 
     const std::string& folder = fuzz::scratch_folder();
-    fuzz::check(convert_point_file("fuzz", input, folder + "group.vda", folder + "group.htm", point_output::point_sets) == 0,
-                "point sets are written");
+    fuzz::check(
+        convert_point_file("fuzz", input, folder + "group.vda", folder + "group.htm", point_output::point_sets) == 0,
+        "point sets are written");
     fuzz::check(convert_point_file("fuzz", input, folder + "scatter.vda", "", point_output::single_points) == 0,
                 "single points are written");
     std::string cut_folder = folder + "cut";

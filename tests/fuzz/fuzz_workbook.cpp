@@ -29,13 +29,15 @@ std::vector<std::pair<std::string, std::string>> parts_of(std::string_view input
         if (input[at] == '\n')
             ++at;
         const std::size_t name_end = input.find('\n', at);
-        const std::string name(input.substr(at + 3, name_end == std::string_view::npos ? std::string_view::npos : name_end - at - 3));
+        const std::string name(
+            input.substr(at + 3, name_end == std::string_view::npos ? std::string_view::npos : name_end - at - 3));
         if (name_end == std::string_view::npos) {
             parts.emplace_back(name, "");
             break;
         }
         const std::size_t next = input.find("\n@@ ", name_end);
-        parts.emplace_back(name, std::string(input.substr(name_end + 1, next == std::string_view::npos ? next : next - name_end - 1)));
+        parts.emplace_back(
+            name, std::string(input.substr(name_end + 1, next == std::string_view::npos ? next : next - name_end - 1)));
         at = next;
     }
     return parts;

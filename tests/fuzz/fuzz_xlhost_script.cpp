@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string error;
         const line_result result = parse_line(line, s, error);
         fuzz::check(result != line_result::error || !error.empty(), "a line not understood has a reason");
-        if (result == line_result::statement && (s.kind == statement_kind::set_number || s.kind == statement_kind::set_text))
+        if (result == line_result::statement &&
+            (s.kind == statement_kind::set_number || s.kind == statement_kind::set_text))
             fuzz::check(s.row >= 1 && s.row <= 1048576 && s.column >= 1 && s.column <= 16384, "cells lie in the sheet");
     });
 

@@ -13,9 +13,11 @@ namespace platform = tabulix::platform;
 
 namespace {
 
-void log_settings(std::FILE* log) {
+void log_settings(std::FILE* log)
+{
     for (const char* key : {"SOFTWARE\\shbox\\FreePdfXP", "SOFTWARE\\Wow6432Node\\shbox\\FreePdfXP"}) {
-        if (!platform::registry_key_exists(platform::registry_root::local_machine, key)) continue;
+        if (!platform::registry_key_exists(platform::registry_root::local_machine, key))
+            continue;
         for (const char* name : {"Desktop", "ADefault", "DesktopCaption", "APol"}) {
             std::string value;
             if (platform::registry_read_string(platform::registry_root::local_machine, key, name, value))
@@ -29,19 +31,23 @@ void log_settings(std::FILE* log) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     platform::set_arguments(argc, argv);
     std::string log_path = platform::environment("FAKE_CONVERTER_LOG");
     std::FILE* log = log_path.empty() ? nullptr : std::fopen(log_path.c_str(), "ab");
     if (log) {
         std::fprintf(log, "command line: %s\n", platform::command_line_text().c_str());
-        for (int i = 1; i < argc; ++i) std::fprintf(log, "argument: %s\n", argv[i]);
+        for (int i = 1; i < argc; ++i)
+            std::fprintf(log, "argument: %s\n", argv[i]);
         std::string program = argc > 0 ? argv[0] : "";
-        if (program.find("fpRedMon") != std::string::npos) log_settings(log);
+        if (program.find("fpRedMon") != std::string::npos)
+            log_settings(log);
         std::fclose(log);
     }
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) != "-o") continue;
+        if (std::string(argv[i]) != "-o")
+            continue;
         if (std::FILE* pdf = std::fopen(argv[i + 1], "wb")) {
             std::fputs("%PDF-1.4 stand-in\n", pdf);
             std::fclose(pdf);

@@ -50,18 +50,20 @@ const std::string long_line = std::string(300, 'a') + "\x84" + std::string(300, 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OemfixConverts,
-    ::testing::Values(
-        conversion_case{"ascii_stays", "Line 1\r\nLine 2\r\n", "Line 1\r\nLine 2\r\n"},
-        conversion_case{"oem_letters", "\x84 \x94 \x81 \x8E \x99 \x9A \xE1\r\n", "\xE4 \xF6 \xFC \xC4 \xD6 \xDC \xDF\r\n"},
-        conversion_case{"oem_symbols", "5\370 \233 \235 \346m \3611\r\n", "5\260 \370 \330 \265m \2611\r\n"},
-        conversion_case{"ansi_is_changed_again", "\xF8\r\n", "\xB0\r\n"},
-        conversion_case{"lf_becomes_crlf", "a\nb\n", "a\r\nb\r\n"},
-        conversion_case{"lone_cr_stays", "a\rb\r\n", "a\rb\r\n"},
-        conversion_case{"long_line_comes_out_whole", long_line + "\r\n", std::string(300, 'a') + "\xE4" + std::string(300, 'b') + "\r\n"},
-        conversion_case{"empty_file", "", ""},
-        conversion_case{"last_line_without_end", "a\r\n\201b", "a\r\n\374b"},
-        conversion_case{"ctrl_z_ends_the_text", "a\r\n\032rest\r\n", "a\r\n"},
-        conversion_case{"nul_bytes_kept", "a\0b\r\n"s, "a\0b\r\n"s}),
+    ::testing::Values(conversion_case{"ascii_stays", "Line 1\r\nLine 2\r\n", "Line 1\r\nLine 2\r\n"},
+                      conversion_case{"oem_letters", "\x84 \x94 \x81 \x8E \x99 \x9A \xE1\r\n",
+                                      "\xE4 \xF6 \xFC \xC4 \xD6 \xDC \xDF\r\n"},
+                      conversion_case{"oem_symbols", "5\370 \233 \235 \346m \3611\r\n",
+                                      "5\260 \370 \330 \265m \2611\r\n"},
+                      conversion_case{"ansi_is_changed_again", "\xF8\r\n", "\xB0\r\n"},
+                      conversion_case{"lf_becomes_crlf", "a\nb\n", "a\r\nb\r\n"},
+                      conversion_case{"lone_cr_stays", "a\rb\r\n", "a\rb\r\n"},
+                      conversion_case{"long_line_comes_out_whole", long_line + "\r\n",
+                                      std::string(300, 'a') + "\xE4" + std::string(300, 'b') + "\r\n"},
+                      conversion_case{"empty_file", "", ""},
+                      conversion_case{"last_line_without_end", "a\r\n\201b", "a\r\n\374b"},
+                      conversion_case{"ctrl_z_ends_the_text", "a\r\n\032rest\r\n", "a\r\n"},
+                      conversion_case{"nul_bytes_kept", "a\0b\r\n"s, "a\0b\r\n"s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Oemfix, NameWithBlanks)

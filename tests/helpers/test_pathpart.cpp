@@ -24,13 +24,14 @@ std::string native(std::string_view path)
     return out;
 }
 
-const std::string usage = "Usage: pathpart.exe [string] [number]\n\n"
-                          "string e.g. C:\\bin\\nummer.txt \n\n"
-                          "number:\n"
-                          "1 : C:\\bin \n"
-                          "2 : nummer.txt \n"
-                          "3 : nummer \n \n"
-                          "4 : .txt \n \n";
+const std::string usage =
+    "Usage: pathpart.exe [string] [number]\n\n"
+    "string e.g. C:\\bin\\nummer.txt \n\n"
+    "number:\n"
+    "1 : C:\\bin \n"
+    "2 : nummer.txt \n"
+    "3 : nummer \n \n"
+    "4 : .txt \n \n";
 
 TEST(Pathpart, PrintsThePartOfThePath)
 {
@@ -49,13 +50,13 @@ TEST(Pathpart, PrintsThePartOfThePath)
         {"nummer.txt", "1", ""},
         {"nummer.txt", "0", "\\nummer.txt"},
         {"C:\\bin\\", "2", ""},
-        {"C:\\my.dir\\file", "4", ""},                        // the point in the folder does not count
+        {"C:\\my.dir\\file", "4", ""},  // the point in the folder does not count
         {"C:\\my.dir\\file", "3", "file"},
         {"C:\\bin\\archive.tar.gz", "3", "archive.tar"},
         {"C:\\bin\\archive.tar.gz", "4", ".gz"},
         {"C:\\bin\\name.", "3", "name."},
         {"C:\\bin\\name.", "4", ""},
-        {"C:\\my files\\a b.txt", "3", "a b"},                // one token in double quotes
+        {"C:\\my files\\a b.txt", "3", "a b"},  // one token in double quotes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << " " << c.number);

@@ -21,13 +21,13 @@ constexpr char sep = platform::path_separator;
 
 // Writes its own path, then each parameter in brackets, to params.txt in the
 // current folder.
-const std::string recording_script =
-    platform::is_windows ? crlf("@echo off\necho [%0][%1][%2][%3]>params.txt\n")
-                         : "printf '[%s]' \"$0\" \"$@\" > params.txt\n";
+const std::string recording_script = platform::is_windows ? crlf("@echo off\necho [%0][%1][%2][%3]>params.txt\n")
+                                                          : "printf '[%s]' \"$0\" \"$@\" > params.txt\n";
 
 class ScriptCall : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         old_temp_ = platform::environment(temp_variable);
         std::filesystem::create_directories(temp);
         platform::set_environment(temp_variable, temp);
@@ -35,7 +35,8 @@ protected:
     void TearDown() override { platform::set_environment(temp_variable, old_temp_); }
 
     // A copy of the program under another name in the test folder.
-    std::string install(const std::string& file_name) {
+    std::string install(const std::string& file_name)
+    {
         std::string path = dir / file_name;
         std::filesystem::copy_file(tool_path("scriptcall"), path);
         return path;
@@ -45,7 +46,8 @@ protected:
         int exit_code;
         std::string err;
     };
-    outcome run(std::vector<std::string> arguments, const std::string& working_folder) {
+    outcome run(std::vector<std::string> arguments, const std::string& working_folder)
+    {
         platform::process_request start;
         start.arguments = std::move(arguments);
         start.working_folder = working_folder;
@@ -57,10 +59,13 @@ protected:
 
     // What the script records: its copy's path, the program folder, the arguments.
     // (The Windows script shows three parameters, empty ones too.)
-    std::string recorded(const std::string& copy, std::vector<std::string> parameters) {
-        if (platform::is_windows) parameters.resize(3);
+    std::string recorded(const std::string& copy, std::vector<std::string> parameters)
+    {
+        if (platform::is_windows)
+            parameters.resize(3);
         std::string text = "[" + copy + "]";
-        for (const auto& p : parameters) text += "[" + p + "]";
+        for (const auto& p : parameters)
+            text += "[" + p + "]";
         return platform::is_windows ? text + "\r\n" : text;
     }
 
@@ -73,7 +78,8 @@ protected:
 
 }  // namespace
 
-TEST_F(ScriptCall, RunsItsScriptWithTheProgramFolderAndTheArguments) {
+TEST_F(ScriptCall, RunsItsScriptWithTheProgramFolderAndTheArguments)
+{
     std::string program = install(platform::is_windows ? "report.exe" : "report");
     write_file(dir / "report.sys", recording_script);
     auto result = run({program, "a", "b c"}, dir.path());
@@ -86,7 +92,8 @@ TEST_F(ScriptCall, RunsItsScriptWithTheProgramFolderAndTheArguments) {
     EXPECT_TRUE(std::filesystem::is_empty(temp));  // the copy is removed
 }
 
-TEST_F(ScriptCall, WithoutArgumentsTheFolderIsTheOnlyParameter) {
+TEST_F(ScriptCall, WithoutArgumentsTheFolderIsTheOnlyParameter)
+{
     std::string program = install(platform::is_windows ? "report.exe" : "report");
     write_file(dir / "report.sys", recording_script);
     EXPECT_EQ(run({program}, dir.path()).exit_code, 0);
@@ -94,7 +101,8 @@ TEST_F(ScriptCall, WithoutArgumentsTheFolderIsTheOnlyParameter) {
     EXPECT_EQ(read_file(dir / "params.txt"), recorded(copy, {dir.path()}));
 }
 
-TEST_F(ScriptCall, ScriptNamesFollowTheProgramName) {
+TEST_F(ScriptCall, ScriptNamesFollowTheProgramName)
+{
     // Only a lower-case ".exe" is taken off the program's name.
     for (auto [program_name, script_name, copy_name] :
          {std::tuple{"report.exe", "report.sys", "report"}, std::tuple{"REPORT.EXE", "REPORT.EXE.sys", "REPORT.EXE"}}) {
@@ -109,7 +117,8 @@ TEST_F(ScriptCall, ScriptNamesFollowTheProgramName) {
     }
 }
 
-TEST_F(ScriptCall, StartedThroughTheSearchPathTheScriptComesFromTheCurrentFolder) {
+TEST_F(ScriptCall, StartedThroughTheSearchPathTheScriptComesFromTheCurrentFolder)
+{
     install(platform::is_windows ? "report.exe" : "report");
     temp_folder work;
     write_file(work / "report.sys", recording_script);
@@ -122,7 +131,8 @@ TEST_F(ScriptCall, StartedThroughTheSearchPathTheScriptComesFromTheCurrentFolder
     EXPECT_EQ(read_file(work / "params.txt"), recorded(copy, {dir.path(), "x"}));
 }
 
-TEST_F(ScriptCall, MissingScriptEndsWithOneAndRunsNoOlderCopy) {
+TEST_F(ScriptCall, MissingScriptEndsWithOneAndRunsNoOlderCopy)
+{
     std::string program = install(platform::is_windows ? "report.exe" : "report");
     // A copy left behind by an earlier run must not stand in for the missing script.
     std::string stale = temp + sep + "report" + platform::batch_script_extension;

@@ -15,7 +15,8 @@ namespace {
 class scoped_environment {
 public:
     scoped_environment(std::string name, const std::string& value)
-        : name_(std::move(name)), old_(platform::environment(name_)) {
+        : name_(std::move(name)), old_(platform::environment(name_))
+    {
         platform::set_environment(name_, value);
     }
     ~scoped_environment() { platform::set_environment(name_, old_); }
@@ -27,7 +28,8 @@ private:
 
 }  // namespace
 
-TEST(CommandInterpreter, RunsTheTextAndGivesItsExitCode) {
+TEST(CommandInterpreter, RunsTheTextAndGivesItsExitCode)
+{
     temp_folder dir;
     EXPECT_EQ(platform::run_command_interpreter("exit 3"), 3);
     EXPECT_EQ(platform::run_command_interpreter("echo one two>" + (dir / "out.txt")), 0);
@@ -35,14 +37,16 @@ TEST(CommandInterpreter, RunsTheTextAndGivesItsExitCode) {
     EXPECT_EQ(read_file(dir / "out.txt"), expected);
 }
 
-TEST(CommandInterpreter, ChainedCommandsRunInOneInterpreter) {
+TEST(CommandInterpreter, ChainedCommandsRunInOneInterpreter)
+{
     temp_folder dir;
     std::string out = dir / "out.txt";
     EXPECT_EQ(platform::run_command_interpreter("echo a>" + out + "&& echo b>>" + out), 0);
     EXPECT_EQ(read_file(out), platform::is_windows ? "a\r\nb\r\n" : "a\nb\n");
 }
 
-TEST(TemporaryFolder, ComesFromTheEnvironmentWithATrailingSeparator) {
+TEST(TemporaryFolder, ComesFromTheEnvironmentWithATrailingSeparator)
+{
     if (platform::is_windows) {
         scoped_environment base("TABULIX_TEST_BASE", "C:\\base");
         scoped_environment temp("TEMP", "%TABULIX_TEST_BASE%\\tmp");
@@ -57,7 +61,8 @@ TEST(TemporaryFolder, ComesFromTheEnvironmentWithATrailingSeparator) {
     }
 }
 
-TEST(Environment, SetValueReachesStartedPrograms) {
+TEST(Environment, SetValueReachesStartedPrograms)
+{
     scoped_environment value("TABULIX_TEST_VALUE", "seen");
     EXPECT_EQ(platform::environment("TABULIX_TEST_VALUE"), "seen");
     temp_folder dir;

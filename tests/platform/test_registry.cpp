@@ -16,16 +16,19 @@ using tabulix::test::write_file;
 
 namespace {
 
-std::string value_of(const reg_document& doc, const std::string& key, const std::string& name) {
+std::string value_of(const reg_document& doc, const std::string& key, const std::string& name)
+{
     const platform::reg_key* k = platform::find_reg_key(doc, key);
     std::string value;
-    if (!k || !platform::reg_string_value(*k, name, value)) return "<none>";
+    if (!k || !platform::reg_string_value(*k, name, value))
+        return "<none>";
     return value;
 }
 
 }  // namespace
 
-TEST(RegText, ReadsKeysStringsEscapesAndTheDefaultValue) {
+TEST(RegText, ReadsKeysStringsEscapesAndTheDefaultValue)
+{
     reg_document doc = parse_reg_text(
         "REGEDIT4\r\n"
         "\r\n"
@@ -49,7 +52,8 @@ TEST(RegText, ReadsKeysStringsEscapesAndTheDefaultValue) {
               "\"C:\\Program Files\\FreePDF\\freepdf.exe\" \"%1\"");
 }
 
-TEST(RegText, TypedDataDeletionsAndRepeatedEntries) {
+TEST(RegText, TypedDataDeletionsAndRepeatedEntries)
+{
     reg_document doc = parse_reg_text(
         "REGEDIT4\n\n"
         "[HKEY_CURRENT_USER\\A]\n"
@@ -87,7 +91,8 @@ TEST(RegText, TypedDataDeletionsAndRepeatedEntries) {
     EXPECT_FALSE(platform::reg_key_opens(doc, "HKEY_CURRENT_USER\\B"));
 }
 
-TEST(RegText, WritesWhatItReadsBackAndKeepsLinesWhole) {
+TEST(RegText, WritesWhatItReadsBackAndKeepsLinesWhole)
+{
     reg_document doc;
     doc.keys.push_back({"HKEY_LOCAL_MACHINE\\SOFTWARE\\x", {}});
     platform::set_reg_value(doc.keys[0], {"", "C:\\out\\", true});
@@ -114,17 +119,14 @@ TEST(RegText, WritesWhatItReadsBackAndKeepsLinesWhole) {
 
 // Blanks and backslashes at the end of a key's name, in any order, are not
 // part of its path, so the path written back reads as the same path.
-TEST(RegText, KeyPathsLoseBlanksAndBackslashesAtTheirEnds) {
+TEST(RegText, KeyPathsLoseBlanksAndBackslashesAtTheirEnds)
+{
     struct {
         std::string_view line;
         std::string_view path;
     } const cases[] = {
-        {"[X\\]", "X"},
-        {"[ X \\ ]", "X"},
-        {"[X\\ \\]", "X"},
-        {"[X\t\\\\ \t\\]", "X"},
-        {"[X\x01\t\\]", "X\x01"},
-        {"[A\\ B\\]", "A\\ B"},
+        {"[X\\]", "X"},          {"[ X \\ ]", "X"},        {"[X\\ \\]", "X"},
+        {"[X\t\\\\ \t\\]", "X"}, {"[X\x01\t\\]", "X\x01"}, {"[A\\ B\\]", "A\\ B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line));
@@ -138,18 +140,19 @@ TEST(RegText, KeyPathsLoseBlanksAndBackslashesAtTheirEnds) {
 
 // Lines that would not read back as they were written are no values: a file
 // rewritten after a change keeps every other value as it was.
-TEST(RegText, DataThatCannotBeWrittenBackIsNoValue) {
+TEST(RegText, DataThatCannotBeWrittenBackIsNoValue)
+{
     struct {
         std::string_view lines;  // value lines of key [X], the last without line end
         std::string_view data;   // the value "" as read; "<none>" for no value
     } const cases[] = {
-        {"@=dword:1\\\n  \n", "dword:1"},      // a continuation into an empty line
-        {"@=dword:1\\", "dword:1"},              // ... and into the end of the text
+        {"@=dword:1\\\n  \n", "dword:1"},  // a continuation into an empty line
+        {"@=dword:1\\", "dword:1"},        // ... and into the end of the text
         {"@=dword:1\\\\", "dword:1"},
         {"@=\\", "<none>"},
-        {"@=\\\n\"", "<none>"},                 // joined into a quote
-        {"@=\\\n-", "<none>"},                  // joined into a deletion mark
-        {"@=\r\\", "<none>"},                   // a control character in typed data
+        {"@=\\\n\"", "<none>"},  // joined into a quote
+        {"@=\\\n-", "<none>"},   // joined into a deletion mark
+        {"@=\r\\", "<none>"},    // a control character in typed data
         {"@=dword:\x01", "<none>"},
     };
     for (const auto& c : cases) {
@@ -171,7 +174,8 @@ class SystemRegistry : public ::testing::Test {
 protected:
     const std::string key = "Software\\tabulix-test\\registry";
 
-    void SetUp() override {
+    void SetUp() override
+    {
         if (platform::is_windows) {
             remove_key();
             platform::process_request add;
@@ -181,18 +185,20 @@ protected:
         } else {
             old_registry_ = platform::environment("TABULIX_REGISTRY");
             platform::set_environment("TABULIX_REGISTRY", dir / "registry.reg");
-            write_file(dir / "registry.reg",
-                       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n\"Name\"=\"old value\"\r\n"
-                       "\"Count\"=dword:00000003\r\n\r\n");
+            write_file(dir / "registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key +
+                                                 "]\r\n\"Name\"=\"old value\"\r\n"
+                                                 "\"Count\"=dword:00000003\r\n\r\n");
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (platform::is_windows)
             remove_key();
         else
             platform::set_environment("TABULIX_REGISTRY", old_registry_);
     }
-    void remove_key() {
+    void remove_key()
+    {
         platform::process_request del;
         del.arguments = {"reg", "delete", "HKCU\\Software\\tabulix-test", "/f"};
         del.stdout_file = dir / "reg.out";
@@ -204,7 +210,8 @@ protected:
     std::string old_registry_;
 };
 
-TEST_F(SystemRegistry, ReadsWritesAndDeletesStringValues) {
+TEST_F(SystemRegistry, ReadsWritesAndDeletesStringValues)
+{
     const auto hkcu = registry_root::current_user;
     std::string value = "stale";
     EXPECT_TRUE(platform::registry_key_exists(hkcu, key));
@@ -230,15 +237,17 @@ TEST_F(SystemRegistry, ReadsWritesAndDeletesStringValues) {
 
     if (!platform::is_windows) {
         // The file stays a REGEDIT4 text file that keeps what it does not know.
-        EXPECT_EQ(read_file(dir / "registry.reg"),
-                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n\"Count\"=dword:00000003\r\n"
-                  "\"Empty\"=\"\"\r\n\r\n");
+        EXPECT_EQ(read_file(dir / "registry.reg"), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key +
+                                                       "]\r\n\"Count\"=dword:00000003\r\n"
+                                                       "\"Empty\"=\"\"\r\n\r\n");
         EXPECT_EQ(dir.files(), std::vector<std::string>{"registry.reg"});
     }
 }
 
-TEST(FileRegistry, MissingRegistryFileHasNoKeys) {
-    if (platform::is_windows) GTEST_SKIP() << "the system registry is always there";
+TEST(FileRegistry, MissingRegistryFileHasNoKeys)
+{
+    if (platform::is_windows)
+        GTEST_SKIP() << "the system registry is always there";
     temp_folder dir;
     std::string old_registry = platform::environment("TABULIX_REGISTRY");
     platform::set_environment("TABULIX_REGISTRY", dir / "none/registry.reg");

@@ -22,14 +22,16 @@ using tabulix::test::write_file;
 namespace {
 
 // Every piece read from `bytes` with at most `max` characters per read.
-std::vector<std::string> pieces(const std::string& bytes, std::size_t max) {
+std::vector<std::string> pieces(const std::string& bytes, std::size_t max)
+{
     temp_folder dir;
     write_file(dir / "in.txt", bytes);
     text_reader reader;
     EXPECT_TRUE(reader.open(dir / "in.txt"));
     std::vector<std::string> out;
     std::string line;
-    while (reader.read_line(line, max)) out.push_back(line);
+    while (reader.read_line(line, max))
+        out.push_back(line);
     EXPECT_FALSE(reader.failed());
     return out;
 }
@@ -45,7 +47,8 @@ struct read_case {
 
 class TextReading : public ::testing::TestWithParam<read_case> {};
 
-TEST_P(TextReading, GivesThePiecesOfTheWindowsTextRules) {
+TEST_P(TextReading, GivesThePiecesOfTheWindowsTextRules)
+{
     const auto& c = GetParam();
     EXPECT_EQ(pieces(c.bytes, c.max), c.expected);
 }
@@ -54,36 +57,43 @@ const std::string a600(600, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextReading,
-    ::testing::Values(
-        read_case{"crlf_becomes_lf", "one\r\ntwo\r\n", 254, {"one\n", "two\n"}},
-        read_case{"plain_lf", "one\ntwo\n", 254, {"one\n", "two\n"}},
-        read_case{"lone_cr_stays", "a\rb\r\n\r", 254, {"a\rb\n", "\r"}},
-        read_case{"cr_cr_lf", "x\r\r\n", 254, {"x\r\n"}},
-        read_case{"ctrl_z_ends_input", "one\r\ntw\x1Ao\r\nthree\r\n", 254, {"one\n", "tw"}},
-        read_case{"ctrl_z_first", "\032abc\n", 254, {}},
-        read_case{"last_line_without_end", "one\ntwo", 254, {"one\n", "two"}},
-        read_case{"empty_file", "", 254, {}},
-        read_case{"empty_lines", "\r\n\n", 254, {"\n", "\n"}},
-        read_case{"long_line_in_pieces", a600 + "\r\n", 254,
-                  {std::string(254, 'a'), std::string(254, 'a'), std::string(92, 'a') + "\n"}},
-        read_case{"line_end_in_its_own_piece", std::string(254, 'b') + "\r\nc\r\n", 254,
-                  {std::string(254, 'b'), "\n", "c\n"}},
-        read_case{"cr_lf_split_across_pieces", "abc\r\n", 3, {"abc", "\n"}},
-        read_case{"nul_bytes_kept", std::string("a\0b\n", 4), 254, {std::string("a\0b\n", 4)}},
-        read_case{"tabread_width", std::string(2500, 'x') + "\n", 1022,
-                  {std::string(1022, 'x'), std::string(1022, 'x'), std::string(456, 'x') + "\n"}},
-        read_case{"line_and_its_end_fill_the_piece", "abc\r\nd\n", 4, {"abc\n", "d\n"}},
-        // A line is scanned eight bytes at a time: controls and high bytes in
-        // every place of a word and in the rest after the last whole word.
-        read_case{"lone_cr_in_a_word", "0123456\r89\r\n", 254, {"0123456\r89\n"}},
-        read_case{"lone_cr_in_the_rest", "01234567\r\r\n", 254, {"01234567\r\n"}},
-        read_case{"ctrl_z_in_the_rest", "0123456789\032x\n", 254, {"0123456789"}},
-        read_case{"tab_and_high_bytes_kept", "a\tb\260\377cdefgh\344\r\n", 254, {"a\tb\260\377cdefgh\344\n"}}),
+    ::testing::Values(read_case{"crlf_becomes_lf", "one\r\ntwo\r\n", 254, {"one\n", "two\n"}},
+                      read_case{"plain_lf", "one\ntwo\n", 254, {"one\n", "two\n"}},
+                      read_case{"lone_cr_stays", "a\rb\r\n\r", 254, {"a\rb\n", "\r"}},
+                      read_case{"cr_cr_lf", "x\r\r\n", 254, {"x\r\n"}},
+                      read_case{"ctrl_z_ends_input", "one\r\ntw\x1Ao\r\nthree\r\n", 254, {"one\n", "tw"}},
+                      read_case{"ctrl_z_first", "\032abc\n", 254, {}},
+                      read_case{"last_line_without_end", "one\ntwo", 254, {"one\n", "two"}},
+                      read_case{"empty_file", "", 254, {}}, read_case{"empty_lines", "\r\n\n", 254, {"\n", "\n"}},
+                      read_case{"long_line_in_pieces",
+                                a600 + "\r\n",
+                                254,
+                                {std::string(254, 'a'), std::string(254, 'a'), std::string(92, 'a') + "\n"}},
+                      read_case{"line_end_in_its_own_piece",
+                                std::string(254, 'b') + "\r\nc\r\n",
+                                254,
+                                {std::string(254, 'b'), "\n", "c\n"}},
+                      read_case{"cr_lf_split_across_pieces", "abc\r\n", 3, {"abc", "\n"}},
+                      read_case{"nul_bytes_kept", std::string("a\0b\n", 4), 254, {std::string("a\0b\n", 4)}},
+                      read_case{"tabread_width",
+                                std::string(2500, 'x') + "\n",
+                                1022,
+                                {std::string(1022, 'x'), std::string(1022, 'x'), std::string(456, 'x') + "\n"}},
+                      read_case{"line_and_its_end_fill_the_piece", "abc\r\nd\n", 4, {"abc\n", "d\n"}},
+                      // A line is scanned eight bytes at a time: controls and high bytes in
+                      // every place of a word and in the rest after the last whole word.
+                      read_case{"lone_cr_in_a_word", "0123456\r89\r\n", 254, {"0123456\r89\n"}},
+                      read_case{"lone_cr_in_the_rest", "01234567\r\r\n", 254, {"01234567\r\n"}},
+                      read_case{"ctrl_z_in_the_rest", "0123456789\032x\n", 254, {"0123456789"}},
+                      read_case{
+                          "tab_and_high_bytes_kept", "a\tb\260\377cdefgh\344\r\n", 254, {"a\tb\260\377cdefgh\344\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries) {
+TEST(TextReading, LargeFileStreamsAcrossBufferBoundaries)
+{
     std::string bytes;
-    for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += "line " + std::to_string(i) + "\r\n";
     auto got = pieces(bytes, 254);
     ASSERT_EQ(got.size(), 20000u);
     EXPECT_EQ(got[12345], "line 12345\n");
@@ -98,28 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"euro_and_dash", "\xE2\x82\xAC \xE2\x80\x93\n", 254, {"\x80 \x96\n"}},
         read_case{"outside_the_code_page_is_question_mark", "a\344\270\255b\360\237\230\200\n", 254, {"a?b?\n"}},
         read_case{"windows_1252_line_untouched", "Pr\xE4zision 90\xB0\r\n", 254, {"Pr\xE4zision 90\xB0\n"}},
-        read_case{"mixed_file_line_by_line", "\xC3\xA4\n\xE4\n\xC3\xA4\xE4\nascii\n", 254,
+        read_case{"mixed_file_line_by_line",
+                  "\xC3\xA4\n\xE4\n\xC3\xA4\xE4\nascii\n",
+                  254,
                   {"\xE4\n", "\xE4\n", "\xC3\xA4\xE4\n", "ascii\n"}},
-        read_case{"overlong_and_surrogate_are_not_utf8", "\xC0\xAF\n\xED\xA0\x80\n", 254,
-                  {"\xC0\xAF\n", "\xED\xA0\x80\n"}},
+        read_case{
+            "overlong_and_surrogate_are_not_utf8", "\xC0\xAF\n\xED\xA0\x80\n", 254, {"\xC0\xAF\n", "\xED\xA0\x80\n"}},
         read_case{"cut_sequence_at_line_end_is_not_utf8", "\xC3\n\xA4\n", 254, {"\xC3\n", "\xA4\n"}},
         // The line is converted before it is cut: no sequence is split, and the
         // pieces count converted characters.
-        read_case{"pieces_of_the_converted_line", std::string(3, 'a') + "\xC3\xBC\xC3\xBC" + "bb\r\n", 4,
+        read_case{"pieces_of_the_converted_line",
+                  std::string(3, 'a') + "\xC3\xBC\xC3\xBC" + "bb\r\n",
+                  4,
                   {"aaa\374", "\374bb\n"}},
-        read_case{"sequence_after_a_full_piece", std::string(254, 'a') + "\xC3\xBC\n", 254,
+        read_case{"sequence_after_a_full_piece",
+                  std::string(254, 'a') + "\xC3\xBC\n",
+                  254,
                   {std::string(254, 'a'), "\xFC\n"}},
         read_case{"lone_cr_kept_cr_lf_made_lf", "\xC3\xBC\r\xC3\xBC\r\r\n", 254, {"\xFC\r\xFC\r\n"}},
         read_case{"ctrl_z_ends_a_converted_line", "\xC3\xBC\x1A\xC3\xBC\n", 254, {"\xFC"}},
         read_case{"last_line_without_end_converted", "x\n\xC3\xBC", 254, {"x\n", "\xFC"}},
-        read_case{"sequence_in_the_last_bytes_of_a_long_line", std::string(20, 'a') + "\xC3\xBC\r\n", 254,
+        read_case{"sequence_in_the_last_bytes_of_a_long_line",
+                  std::string(20, 'a') + "\xC3\xBC\r\n",
+                  254,
                   {std::string(20, 'a') + "\xFC\n"}},
-        read_case{"windows_1252_byte_before_a_sequence", std::string(17, 'a') + "\xB0\xC3\xBC\n", 254,
+        read_case{"windows_1252_byte_before_a_sequence",
+                  std::string(17, 'a') + "\xB0\xC3\xBC\n",
+                  254,
                   {std::string(17, 'a') + "\xB0\xC3\xBC\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A converted line that runs across the reader's buffer is still judged whole.
-TEST(TextReading, Utf8LineAcrossTheBufferBoundary) {
+TEST(TextReading, Utf8LineAcrossTheBufferBoundary)
+{
     std::string bytes(65530, 'x');
     bytes += "\nyyy\xC3\xBC\xC3\xBC\n";
     const auto got = pieces(bytes, 65536);
@@ -127,7 +148,8 @@ TEST(TextReading, Utf8LineAcrossTheBufferBoundary) {
     EXPECT_EQ(got[1], "yyy\xFC\xFC\n");
 }
 
-TEST(TextReading, Utf8LinesCanBeReadAsTheyAre) {
+TEST(TextReading, Utf8LinesCanBeReadAsTheyAre)
+{
     temp_folder dir;
     write_file(dir / "in.txt", "\xC3\xBC\r\n");
     text_reader reader;
@@ -138,7 +160,8 @@ TEST(TextReading, Utf8LinesCanBeReadAsTheyAre) {
     EXPECT_EQ(line, "\xC3\xBC\n");
 }
 
-TEST(TextReading, MissingFileOrFolderDoesNotOpen) {
+TEST(TextReading, MissingFileOrFolderDoesNotOpen)
+{
     temp_folder dir;
     text_reader reader;
     EXPECT_FALSE(reader.open(dir / "missing.txt"));
@@ -147,7 +170,8 @@ TEST(TextReading, MissingFileOrFolderDoesNotOpen) {
     EXPECT_FALSE(reader.read_line(line, 254));
 }
 
-TEST(TextWriting, EveryLfBecomesCrLf) {
+TEST(TextWriting, EveryLfBecomesCrLf)
+{
     temp_folder dir;
     text_writer w;
     ASSERT_TRUE(w.open(dir / "out.txt"));
@@ -161,7 +185,8 @@ TEST(TextWriting, EveryLfBecomesCrLf) {
 
 // Text far larger than the writer's blocks, with binary bytes between: every
 // byte arrives once, in order, each LF of the text as CR LF.
-TEST(TextWriting, LargeOutputKeepsOrderAcrossBlocks) {
+TEST(TextWriting, LargeOutputKeepsOrderAcrossBlocks)
+{
     temp_folder dir;
     text_writer w;
     ASSERT_TRUE(w.open(dir / "out.txt"));
@@ -181,7 +206,8 @@ TEST(TextWriting, LargeOutputKeepsOrderAcrossBlocks) {
     EXPECT_EQ(read_file(dir / "out.txt"), expected);
 }
 
-TEST(TextWriting, UncommittedOutputLeavesNothingAndKeepsTheOldFile) {
+TEST(TextWriting, UncommittedOutputLeavesNothingAndKeepsTheOldFile)
+{
     temp_folder dir;
     write_file(dir / "old.txt", "old");
     {
@@ -199,7 +225,8 @@ TEST(TextWriting, UncommittedOutputLeavesNothingAndKeepsTheOldFile) {
     EXPECT_EQ(dir.files(), std::vector<std::string>{"old.txt"});
 }
 
-TEST(TextWriting, CommitReplacesAnExistingFile) {
+TEST(TextWriting, CommitReplacesAnExistingFile)
+{
     temp_folder dir;
     write_file(dir / "t.csv", "old contents that are longer");
     text_writer w;
@@ -209,7 +236,8 @@ TEST(TextWriting, CommitReplacesAnExistingFile) {
     EXPECT_EQ(read_file(dir / "t.csv"), "x\r\n");
 }
 
-TEST(TextWriting, NeverWritesThroughALinkPlantedAtATemporaryName) {
+TEST(TextWriting, NeverWritesThroughALinkPlantedAtATemporaryName)
+{
     // Links under the first temporary names this run would choose: each is
     // passed over, none is written through or removed.
     temp_folder dir;
@@ -220,7 +248,8 @@ TEST(TextWriting, NeverWritesThroughALinkPlantedAtATemporaryName) {
         std::error_code ec;
         const std::string name = stem + std::to_string(n) + ".tabulix-tmp";
         std::filesystem::create_symlink(dir / "victim", dir / name, ec);
-        if (ec) GTEST_SKIP() << "no symbolic links here";
+        if (ec)
+            GTEST_SKIP() << "no symbolic links here";
         expected.push_back(name);
     }
     expected.push_back("victim");
@@ -233,7 +262,8 @@ TEST(TextWriting, NeverWritesThroughALinkPlantedAtATemporaryName) {
     EXPECT_EQ(dir.files(), expected);
 }
 
-TEST(TextWriting, RunsSideBySideEachGetATemporaryFileOfTheirOwn) {
+TEST(TextWriting, RunsSideBySideEachGetATemporaryFileOfTheirOwn)
+{
     // Two writers of one file at once (as two runs in one folder): each
     // commit puts one whole output in place, and each copy is its own writer's.
     temp_folder dir;
@@ -253,7 +283,8 @@ TEST(TextWriting, RunsSideBySideEachGetATemporaryFileOfTheirOwn) {
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"1.csv", "2.csv", "t.csv"}));
 }
 
-TEST(TextWriting, FailedCommitMakesNoCopy) {
+TEST(TextWriting, FailedCommitMakesNoCopy)
+{
     temp_folder dir;
     text_writer w;
     ASSERT_TRUE(w.open(dir / "t.csv"));
@@ -266,7 +297,8 @@ TEST(TextWriting, FailedCommitMakesNoCopy) {
     EXPECT_EQ(dir.files(), std::vector<std::string>{"t.csv"});
 }
 
-TEST(RewriteLock, ASecondHolderWaitsForTheFirst) {
+TEST(RewriteLock, ASecondHolderWaitsForTheFirst)
+{
     temp_folder dir;
     tabulix::platform::rewrite_lock first;
     ASSERT_TRUE(first.acquire(dir / "a.txt"));
@@ -286,7 +318,8 @@ TEST(RewriteLock, ASecondHolderWaitsForTheFirst) {
     EXPECT_FALSE(first.acquire(dir / "no-such-folder/a.txt"));
 }
 
-TEST(TextWriting, DirectModeWritesTheFileItself) {
+TEST(TextWriting, DirectModeWritesTheFileItself)
+{
     temp_folder dir;
     text_writer w;
     ASSERT_TRUE(w.open(dir / "d.txt", write_mode::direct));
@@ -295,7 +328,8 @@ TEST(TextWriting, DirectModeWritesTheFileItself) {
     EXPECT_EQ(read_file(dir / "d.txt"), "raw\n");
 }
 
-TEST(TextWriting, FolderThatDoesNotExistCannotBeCreated) {
+TEST(TextWriting, FolderThatDoesNotExistCannotBeCreated)
+{
     temp_folder dir;
     text_writer w;
     EXPECT_FALSE(w.open(dir / "no-such-folder/x.txt"));
@@ -303,7 +337,8 @@ TEST(TextWriting, FolderThatDoesNotExistCannotBeCreated) {
     EXPECT_FALSE(w.commit());
 }
 
-TEST(BinaryCopy, CopiesEveryByteAndReplacesTheTarget) {
+TEST(BinaryCopy, CopiesEveryByteAndReplacesTheTarget)
+{
     temp_folder dir;
     std::string bytes("a\r\nb\x1A\0c\n", 8);
     write_file(dir / "src", bytes);

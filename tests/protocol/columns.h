@@ -12,7 +12,7 @@
 namespace tabulix::test {
 
 struct cell {
-    int column;             // 1-based column of the text's first character
+    int column;  // 1-based column of the text's first character
     std::string_view text;
 };
 

@@ -25,13 +25,10 @@ TEST(LineNumber, ColumnsOneToFour)
         std::string_view line;
         int expected;
     } const cases[] = {
-        {"   1 x\n", 1},
-        {"1234 x\n", 1234},
-        {"  -1 x\n", -1},
-        {"     x\n", 0},
+        {"   1 x\n", 1},  {"1234 x\n", 1234},
+        {"  -1 x\n", -1}, {"     x\n", 0},
         {"  1234\n", 12},  // column 5 is not part of the number
-        {"12\n", 12},
-        {"", 0},
+        {"12\n", 12},     {"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.line << "'");
@@ -49,10 +46,9 @@ TEST(FieldValue, LastBlankDelimitedTokenOfTheColumns)
     } const cases[] = {
         {"word before the number", layout({{1, "   1 Abcdef   10.000"}}), 6, 20, 10.0},
         {"two numbers: the last one counts", layout({{1, "   1"}, {10, "1.5  10.000"}}), 6, 20, 10.0},
-        {"number filling the range",
-         layout({{1, "   1"}, {28, "1234567890.12345"}}), 28, 43, 1234567890.12345},
-        {"without a blank the token starts one column early",
-         layout({{1, "   1"}, {27, "-1234567890.12345"}}), 28, 43, -1234567890.12345},
+        {"number filling the range", layout({{1, "   1"}, {28, "1234567890.12345"}}), 28, 43, 1234567890.12345},
+        {"without a blank the token starts one column early", layout({{1, "   1"}, {27, "-1234567890.12345"}}), 28, 43,
+         -1234567890.12345},
         {"left-aligned value", layout({{1, "   1"}, {13, "10.0"}, {30, "x"}}), 13, 20, 0.0},
         {"negative value", layout({{1, "   1"}, {54, "-0.010"}}), 45, 60, -0.010},
         {"neighbour spilling in", layout({{1, "   1"}, {42, "0.02000"}, {55, "-0.010"}}), 45, 60, -0.010},
@@ -74,13 +70,38 @@ TEST(FieldValue, LastBlankDelimitedTokenOfTheColumns)
 TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
 {
     const std::string_view tokens[] = {
-        "10.000", "-0.000", "+2.5", ".5", "5.", "-.25", "0.1234567", "123456789012345",
-        "1.23456789012345", "123456.789012345", "9999999999999999",  // 15 and 16 digits
-        "1.5e3", "1E-2", "12-3", "1.2.3", "-", ".", "x1.5", "1\t2.5",
-        "0.3000000000004", "9007199254740993",
+        "10.000",
+        "-0.000",
+        "+2.5",
+        ".5",
+        "5.",
+        "-.25",
+        "0.1234567",
+        "123456789012345",
+        "1.23456789012345",
+        "123456.789012345",
+        "9999999999999999",  // 15 and 16 digits
+        "1.5e3",
+        "1E-2",
+        "12-3",
+        "1.2.3",
+        "-",
+        ".",
+        "x1.5",
+        "1\t2.5",
+        "0.3000000000004",
+        "9007199254740993",
         // 17 characters: the token's first character stands in column 27.
-        "-123456789.012345", "1234567890.123456", ".12345678901234", "+1.5", "-+5", "5-",
-        "1.", "..5", "0000000000000001", "-0.000",
+        "-123456789.012345",
+        "1234567890.123456",
+        ".12345678901234",
+        "+1.5",
+        "-+5",
+        "5-",
+        "1.",
+        "..5",
+        "0000000000000001",
+        "-0.000",
     };
     for (std::string_view token : tokens) {
         SCOPED_TRACE(testing::Message() << "'" << token << "'");
@@ -97,20 +118,14 @@ TEST(FieldValue, SameValueAsTheGeneralConversionOfTheToken)
 
 TEST(FieldValue, AngleLineReadsEveryFieldAsAngle)
 {
-    const std::string form1 = layout({{1, "   1"},
-                                      {12, "  1\26023'45"},
-                                      {37, "0\26001'00"},
-                                      {67, "  1\26023'46"}});
+    const std::string form1 = layout({{1, "   1"}, {12, "  1\26023'45"}, {37, "0\26001'00"}, {67, "  1\26023'46"}});
     ASSERT_EQ(angle_line_form(form1), 1);
     EXPECT_DOUBLE_EQ(field_value(form1, 28, 43), minute);
     EXPECT_DOUBLE_EQ(field_value(form1, 6, 20), 1 + 23 * minute + 45 * second);
 
     // The same tolerance text in a form-2 line is read with the form-2 pattern;
     // it is too short for it and reads as 0.
-    const std::string form2 = layout({{1, "   1"},
-                                      {12, "1\26023'45.6"},
-                                      {37, "0\26001'00"},
-                                      {67, "1\26023'45.6"}});
+    const std::string form2 = layout({{1, "   1"}, {12, "1\26023'45.6"}, {37, "0\26001'00"}, {67, "1\26023'45.6"}});
     ASSERT_EQ(angle_line_form(form2), 2);
     EXPECT_DOUBLE_EQ(field_value(form2, 28, 43), 0.0);
     EXPECT_DOUBLE_EQ(field_value(form2, 62, 75), 1 + 23 * minute + 45.6 * second);
@@ -125,17 +140,17 @@ TEST(ParseAngle, DegreesMinutesSeconds)
     } const cases[] = {
         {" 1\26023'45", 0, 1 + 23 * minute + 45 * second},
         {" -12\26030'00", 0, -12.5},
-        {" -0\26030'00", 0, -0.5},     // the sign of a zero degree value
+        {" -0\26030'00", 0, -0.5},  // the sign of a zero degree value
         {" 0\26030'00", 0, 0.5},
         {" -0\26000'36", 0, -0.01},
         {"123\26000'36", 0, 123.01},
         {" 1\26023'45.6", 1, 1.396},
         {" -1\26023'45.6", 1, -1.396},
         {" -0\26000'03.6", 1, -0.001},
-        {"5\26030'00", 0, 5.5},         // shortest token: one degree digit
+        {"5\26030'00", 0, 5.5},  // shortest token: one degree digit
         {"-5\26030'00", 0, -5.5},
-        {"\26030'00", 0, 0.0},          // no degree digit
-        {"0\26001'00", 1, 0.0},         // shorter than the form-2 pattern
+        {"\26030'00", 0, 0.0},   // no degree digit
+        {"0\26001'00", 1, 0.0},  // shorter than the form-2 pattern
         {" ", 0, 0.0},
         {"", 1, 0.0},
     };
@@ -213,10 +228,7 @@ TEST(ReadMeasurement, AngleLines)
     EXPECT_NEAR(v.diff, -0.01, 1e-12);
     EXPECT_NEAR(v.out_tol, 0.0, 1e-12);
 
-    const std::string form2 = layout({{1, "   4"},
-                                      {12, "1\26023'45.6"},
-                                      {35, "0\26000'10.8"},
-                                      {67, "1\26023'46.0"}});
+    const std::string form2 = layout({{1, "   4"}, {12, "1\26023'45.6"}, {35, "0\26000'10.8"}, {67, "1\26023'46.0"}});
     measurement_values w;
     EXPECT_EQ(read(form2, w), 4);
     EXPECT_NEAR(w.nominal, 1.396, 1e-12);

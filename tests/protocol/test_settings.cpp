@@ -21,16 +21,16 @@ TEST(SplitSettingsLine, FindsKeyNumberAndText)
         int value;
     } const cases[] = {
         {"nominal 3 Nominal value\n", "nominal", "3", "Nominal value\n", 3},
-        {"row_header 1\n", "row_header", "1\n", "", 1},          // no text behind the number
+        {"row_header 1\n", "row_header", "1\n", "", 1},  // no text behind the number
         {"count\t7\tCounter\n", "count", "7", "Counter\n", 7},
-        {"count abc 5 Text", "count", "5", "Text", 5},            // words before the digit are skipped
-        {"number -3 X", "number", "3", "X", 3},                   // never negative
+        {"count abc 5 Text", "count", "5", "Text", 5},  // words before the digit are skipped
+        {"number -3 X", "number", "3", "X", 3},         // never negative
         {"count 3x Text\n", "count", "3x", "Text\n", 3},
-        {"count 3Text\n", "count", "3Text\n", "", 3},             // text written onto the number
+        {"count 3Text\n", "count", "3Text\n", "", 3},  // text written onto the number
         {"count 3 \t \n", "count", "3", "\n", 3},
-        {"count abc\n", "count", "", "", 0},                      // no digit
-        {" value 3 X\n", "", "3", "X\n", 3},                      // a leading blank: empty key
-        {"nodelimiter12\n", "nodelimiter12\n", "12\n", "", 12},   // no blank: the key is the whole line
+        {"count abc\n", "count", "", "", 0},                     // no digit
+        {" value 3 X\n", "", "3", "X\n", 3},                     // a leading blank: empty key
+        {"nodelimiter12\n", "nodelimiter12\n", "12\n", "", 12},  // no blank: the key is the whole line
         {"row_header", "row_header", "", "", 0},
         {"", "", "", "", 0},
     };
@@ -44,15 +44,9 @@ TEST(SplitSettingsLine, FindsKeyNumberAndText)
     }
 }
 
-int field_of(std::string_view key)
-{
-    return column_key_field(library_column_keys, key);
-}
+int field_of(std::string_view key) { return column_key_field(library_column_keys, key); }
 
-const column_slot& slot(const table_settings& s, int n)
-{
-    return s.columns[static_cast<std::size_t>(n) - 1];
-}
+const column_slot& slot(const table_settings& s, int n) { return s.columns[static_cast<std::size_t>(n) - 1]; }
 
 // Reads a settings file with the given content from a fresh folder.
 table_settings read_from(const std::string& content, int* count = nullptr)
@@ -74,9 +68,9 @@ TEST(ReadSettings, WithoutAFileTheThirteenDefaultColumns)
     s.row_header = 5;
     s.columns[40].field = 3;
     EXPECT_EQ(read_settings(s, dir.path()), 13);
-    const std::string_view expected[] = {"number",      "measurement", "nominal",     "value",   "up_tol",
-                                         "low_tol",     "diff",        "out_tol",     "element1", "spannweite1",
-                                         "element2",    "spannweite2", "mass_named"};
+    const std::string_view expected[] = {"number",   "measurement", "nominal",   "value",    "up_tol",
+                                         "low_tol",  "diff",        "out_tol",   "element1", "spannweite1",
+                                         "element2", "spannweite2", "mass_named"};
     for (int n = 1; n <= 13; ++n) {
         EXPECT_EQ(slot(s, n).field, field_of(expected[n - 1])) << n;
         EXPECT_EQ(slot(s, n).header, "");
@@ -105,34 +99,28 @@ TEST(ReadSettings, EmptyFileGivesNoColumns)
 TEST(ReadSettings, ColumnKeysFillTheirSlots)
 {
     int count = 0;
-    const table_settings s = read_from("value 51 X\r\n"
-                                       "value 0 X\r\n"
-                                       "value 7 Actual\r\n"
-                                       "Value 8 capital\r\n"
-                                       " value 9 indented\r\n"
-                                       "unknown 10 X\r\n"
-                                       "nominal 7 Nominal\r\n"
-                                       "spannweite2 12 Range two\r\n"
-                                       "spannweite1 10 Range one\r\n"
-                                       "count 3\r\n"
-                                       "pathstring 2 Folder\r\n"
-                                       "row_header -1\r\n",
-                                       &count);
+    const table_settings s = read_from(
+        "value 51 X\r\n"
+        "value 0 X\r\n"
+        "value 7 Actual\r\n"
+        "Value 8 capital\r\n"
+        " value 9 indented\r\n"
+        "unknown 10 X\r\n"
+        "nominal 7 Nominal\r\n"
+        "spannweite2 12 Range two\r\n"
+        "spannweite1 10 Range one\r\n"
+        "count 3\r\n"
+        "pathstring 2 Folder\r\n"
+        "row_header -1\r\n",
+        &count);
     EXPECT_EQ(count, 12);
     EXPECT_EQ(s.row_header, 1);
     struct {
         int n;
         std::string_view key, header;
     } const expected[] = {
-        {1, "", ""},
-        {2, "pathstring", "Folder\n"},
-        {3, "count", ""},
-        {7, "nominal", "Nominal\n"},
-        {8, "", ""},
-        {9, "", ""},
-        {10, "spannweite1", "Range one\n"},
-        {11, "", ""},
-        {12, "spannweite2", "Range"},
+        {1, "", ""}, {2, "pathstring", "Folder\n"},      {3, "count", ""}, {7, "nominal", "Nominal\n"},  {8, "", ""},
+        {9, "", ""}, {10, "spannweite1", "Range one\n"}, {11, "", ""},     {12, "spannweite2", "Range"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.n);
@@ -165,11 +153,12 @@ TEST(ReadSettings, EveryColumnKeyIsKnown)
 TEST(ReadSettings, SearchKeysFillTheSearchTable)
 {
     int count = 0;
-    table_settings s = read_from("Search_03 20 Part no.\n"
-                                 "Search_1 21 not a key\n"
-                                 "Search_10 0 out of range\n"
-                                 "Search_02 5 Serial",  // last line without line end
-                                 &count);
+    table_settings s = read_from(
+        "Search_03 20 Part no.\n"
+        "Search_1 21 not a key\n"
+        "Search_10 0 out of range\n"
+        "Search_02 5 Serial",  // last line without line end
+        &count);
     EXPECT_EQ(count, 20);
     EXPECT_EQ(s.search.highest, 3);
     EXPECT_EQ(s.search.entries[0].text, "");
@@ -201,10 +190,11 @@ TEST(ReadSettings, SearchKeyWithoutText)
 
 TEST(ReadSettings, LaterLinesOverrideEarlierOnes)
 {
-    const table_settings s = read_from("Search_01 4 Text\n"
-                                       "number 4 Number\n"
-                                       "Search_02 6 A\n"
-                                       "Search_02 7 B\n");
+    const table_settings s = read_from(
+        "Search_01 4 Text\n"
+        "number 4 Number\n"
+        "Search_02 6 A\n"
+        "Search_02 7 B\n");
     EXPECT_EQ(slot(s, 4).field, field_of("number"));
     EXPECT_EQ(slot(s, 4).search_index, 0);
     EXPECT_EQ(slot(s, 6).search_index, 2);  // the slot keeps its entry, whose text changed
@@ -216,8 +206,8 @@ TEST(ReadSettings, LaterLinesOverrideEarlierOnes)
 TEST(ReadSettings, LongLinesAreReadInPieces)
 {
     // The rest of a line longer than one piece is read as a line of its own.
-    const table_settings s = read_from("diff 4 " + std::string(300, 'x') + "\r\n" +
-                                       std::string(254, 'y') + "value 5 Tail\r\n");
+    const table_settings s =
+        read_from("diff 4 " + std::string(300, 'x') + "\r\n" + std::string(254, 'y') + "value 5 Tail\r\n");
     EXPECT_EQ(slot(s, 4).header, std::string(254 - 7, 'x'));
     EXPECT_EQ(slot(s, 5).field, field_of("value"));
     EXPECT_EQ(slot(s, 5).header, "Tail\n");

@@ -24,19 +24,24 @@ TEST(SubstringAt, CopiesColumnRangeAndReturnsItsIntegerValue)
         int value;
     } const cases[] = {
         {"  12 Abcd", 1, 4, "  12", 12},
-        {"abc", 1, 4, "abc", 0},            // end lowered to the length
-        {"abcdef", 4, 2, "", 0},            // from after to
-        {"abc", 5, 9, "", 0},               // range wholly beyond the end
+        {"abc", 1, 4, "abc", 0},  // end lowered to the length
+        {"abcdef", 4, 2, "", 0},  // from after to
+        {"abc", 5, 9, "", 0},     // range wholly beyond the end
         {"abc", 2, -1, "", 0},
-        {"x      y", 2, 5, "    ", 0},      // blanks only
-        {"  ab12", 3, 6, "ab12", 0},        // starts with a letter
+        {"x      y", 2, 5, "    ", 0},  // blanks only
+        {"  ab12", 3, 6, "ab12", 0},    // starts with a letter
         {"   1 ", 1, 5, "   1 ", 1},
         {"  -3x", 1, 5, "  -3x", -3},
         {"12a", 1, 3, "12a", 12},
-        {"abc", 0, 2, "ab", 0},             // from below 1 counts as 1
+        {"abc", 0, 2, "ab", 0},  // from below 1 counts as 1
         {"7bc", -5, 1, "7", 7},
         {"  10.012\n", 3, 9, "10.012\n", 10},
-        {"a\0" "12"sv, 2, 4, "\0" "12"sv, 0},  // an embedded NUL is an ordinary character
+        {"a\0"
+         "12"sv,
+         2, 4,
+         "\0"
+         "12"sv,
+         0},  // an embedded NUL is an ordinary character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.src << "' " << c.from << ".." << c.to);
@@ -60,12 +65,8 @@ TEST(ReplaceChar, ReplacesEveryMatchKeepingTheLength)
         char replacement, to_replace;
         std::string_view result;
     } const cases[] = {
-        {"   7", '0', ' ', "0007"},
-        {"1.5;2.5", ',', '.', "1,5;2,5"},
-        {"abc", 'x', 'q', "abc"},
-        {"", 'x', ' ', ""},
-        {"1\2602", 'd', '\260', "1d2"},
-        {"a\0b"sv, ' ', '\0', "a b"},
+        {"   7", '0', ' ', "0007"}, {"1.5;2.5", ',', '.', "1,5;2,5"}, {"abc", 'x', 'q', "abc"},
+        {"", 'x', ' ', ""},         {"1\2602", 'd', '\260', "1d2"},   {"a\0b"sv, ' ', '\0', "a b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.src << "'");
@@ -101,7 +102,9 @@ TEST(TextToInt, ReadsSignAndDigitsAfterWhiteSpace)
         {"2147483648", INT_MAX},
         {"99999999999999999999999999", INT_MAX},
         {"-99999999999999999999999999", INT_MIN},
-        {"\0" "7"sv, 0},
+        {"\0"
+         "7"sv,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
@@ -123,10 +126,10 @@ TEST(TextToDouble, ReadsDigitsPointAndExponentOnly)
         {"1e3", 1000.0},
         {"1.5E-2", 0.015},
         {"2e+2x", 200.0},
-        {"1e", 1.0},         // an exponent without digits is not read
+        {"1e", 1.0},  // an exponent without digits is not read
         {"1e+", 1.0},
         {"1e-x", 1.0},
-        {"10,5", 10.0},      // the comma is no separator
+        {"10,5", 10.0},  // the comma is no separator
         {"1.2.3", 1.2},
         {"1 2", 1.0},
         {"1\26023", 1.0},
@@ -182,10 +185,7 @@ TEST(TextToDouble, PrintedNumbersReadCorrectlyRounded)
     }
 }
 
-TEST(TextToDouble, MinusZeroKeepsItsSign)
-{
-    EXPECT_TRUE(std::signbit(text_to_double(" -0")));
-}
+TEST(TextToDouble, MinusZeroKeepsItsSign) { EXPECT_TRUE(std::signbit(text_to_double(" -0"))); }
 
 TEST(CharAt, ColumnsOutsideTheTextReadAsEndOfText)
 {
@@ -242,11 +242,8 @@ TEST(ZeroPadded, FillsTheWidthWithLeadingZeros)
         int number, width;
         std::string_view text;
     } const cases[] = {
-        {7, 4, "0007"},
-        {1234, 4, "1234"},
-        {12345, 4, "12345"},        // wider than the width: printed whole
-        {0, 4, "0000"},
-        {-5, 4, "00-5"},            // the blanks before the sign turn into zeros too
+        {7, 4, "0007"},        {1234, 4, "1234"}, {12345, 4, "12345"},  // wider than the width: printed whole
+        {0, 4, "0000"},        {-5, 4, "00-5"},  // the blanks before the sign turn into zeros too
         {1010, 8, "00001010"},
     };
     for (const auto& c : cases)

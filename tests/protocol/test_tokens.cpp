@@ -29,15 +29,10 @@ TEST(Find, SearchesFromTheStartPositionOn)
         std::string_view text;
         int start, quote, blank, nonblank;
     } const cases[] = {
-        {"ab \"c d\"", 1, 4, 3, 1},
-        {"ab \"c d\"", 5, 8, 6, 5},
-        {"  \t x", 1, 0, 1, 5},
-        {"  \t x", 3, 0, 3, 5},
-        {"a\tb", 1, 0, 2, 1},
-        {"abc", 4, 0, 0, 0},   // beyond the end
-        {"abc", 0, 0, 0, 1},   // below 1 counts as 1
-        {"", 1, 0, 0, 0},
-        {"   ", 1, 0, 1, 0},
+        {"ab \"c d\"", 1, 4, 3, 1}, {"ab \"c d\"", 5, 8, 6, 5}, {"  \t x", 1, 0, 1, 5},
+        {"  \t x", 3, 0, 3, 5},     {"a\tb", 1, 0, 2, 1},       {"abc", 4, 0, 0, 0},  // beyond the end
+        {"abc", 0, 0, 0, 1},                                                          // below 1 counts as 1
+        {"", 1, 0, 0, 0},           {"   ", 1, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "' from " << c.start);
@@ -55,16 +50,16 @@ TEST(SplitFirstToken, GivesTokenAndRest)
         {"\"C:\\Program Files\\x.exe\" -a  b", "C:\\Program Files\\x.exe", "-a  b"},
         {"prog", "prog", ""},
         {"\"unterminated text", "unterminated text", ""},
-        {"\"a b\"c d", "a b", "c d"},          // no blank needed after the closing quote
-        {"ab\"c d", "ab\"c", "d"},             // a quote inside an unquoted token
-        {"a\t \tb  c ", "a", "b  c "},          // tabs are blanks; the rest keeps its end
-        {"\"\" x", "", "x"},                    // an empty quoted token
-        {"x   ", "x", ""},                      // trailing blanks are no rest
+        {"\"a b\"c d", "a b", "c d"},   // no blank needed after the closing quote
+        {"ab\"c d", "ab\"c", "d"},      // a quote inside an unquoted token
+        {"a\t \tb  c ", "a", "b  c "},  // tabs are blanks; the rest keeps its end
+        {"\"\" x", "", "x"},            // an empty quoted token
+        {"x   ", "x", ""},              // trailing blanks are no rest
         {"\"x\"   ", "x", ""},
         {"", "", ""},
-        {"   ", "   ", ""},                    // all blank: the whole text is the token
-        {"  ab c", "ab", "c"},                  // leading blanks before an unquoted token
-        {"  \"a b\" c", "a b", "c"},            // and before a quoted one
+        {"   ", "   ", ""},           // all blank: the whole text is the token
+        {"  ab c", "ab", "c"},        // leading blanks before an unquoted token
+        {"  \"a b\" c", "a b", "c"},  // and before a quoted one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
@@ -174,12 +169,12 @@ TEST(TakeLeadingNumber, RemovesAnAllDigitTokenWithTextBehindIt)
         std::string_view left;
     } const cases[] = {
         {"0012 conv.exe x", 12, "conv.exe x"},
-        {"12", 0, "12"},                       // nothing behind it
+        {"12", 0, "12"},  // nothing behind it
         {"12   ", 0, "12   "},
         {"1a conv.exe", 0, "1a conv.exe"},
-        {"0 conv.exe", 0, "conv.exe"},         // a zero token is removed too
+        {"0 conv.exe", 0, "conv.exe"},  // a zero token is removed too
         {"000 x", 0, "x"},
-        {"\"\" 7 prog", 7, "prog"},           // an empty quoted token is dropped
+        {"\"\" 7 prog", 7, "prog"},  // an empty quoted token is dropped
         {"\"\" prog x", 0, "prog x"},
         {"\"12\" prog", 12, "prog"},
         {"-3 prog", 0, "-3 prog"},

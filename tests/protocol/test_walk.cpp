@@ -16,10 +16,7 @@ using test::cell;
 using test::layout;
 
 // A text whose last character stands in column `end`.
-cell ending_at(int end, std::string_view text)
-{
-    return {end - static_cast<int>(text.size()) + 1, text};
-}
+cell ending_at(int end, std::string_view text) { return {end - static_cast<int>(text.size()) + 1, text}; }
 
 // A measurement line: number in columns 1-4, nominal ending in 20, upper and
 // lower tolerance ending in 43 and 60, actual value in 75, deviation in 91,
@@ -28,9 +25,14 @@ std::string measurement(std::string_view number, std::string_view nominal, std::
                         std::string_view up_tol = "0.020", std::string_view low_tol = "-0.020",
                         std::string_view diff = "0.000", std::string_view out_tol = "0.000")
 {
-    return layout({ending_at(4, number), {6, "Durchm"}, ending_at(20, nominal),
-                   ending_at(43, up_tol), ending_at(60, low_tol), ending_at(75, value),
-                   ending_at(91, diff), ending_at(112, out_tol)});
+    return layout({ending_at(4, number),
+                   {6, "Durchm"},
+                   ending_at(20, nominal),
+                   ending_at(43, up_tol),
+                   ending_at(60, low_tol),
+                   ending_at(75, value),
+                   ending_at(91, diff),
+                   ending_at(112, out_tol)});
 }
 
 // An element line: number in columns 1-4, a word from 6, the text from 77.
@@ -86,24 +88,40 @@ TEST(ProtocolNumber, FromTheFirstTwoMeasurementLines)
     first_at_100.push_back(measurement("3", "10.000", "10.012"));
 
     const number_case cases[] = {
-        {"element line before the first", {element("5", "Abcd"), measurement("1", "1.000", "1.000"),
-                                           measurement("2", "1.000", "1.000")}, "0001", 1},
+        {"element line before the first",
+         {element("5", "Abcd"), measurement("1", "1.000", "1.000"), measurement("2", "1.000", "1.000")},
+         "0001",
+         1},
         {"text line before the first",
-         {"Text\n", measurement("1", "1.000", "1.000"), measurement("2", "1.000", "1.000")}, "0000", 1},
+         {"Text\n", measurement("1", "1.000", "1.000"), measurement("2", "1.000", "1.000")},
+         "0000",
+         1},
         {"same element before both, same numbers",
          {element("17", "Abcd"), measurement("17", "1.000", "1.000"), element("17", "Abcd"),
-          measurement("17", "1.000", "1.000")}, "0017", 1},
+          measurement("17", "1.000", "1.000")},
+         "0017",
+         1},
         {"same element before both, different numbers",
          {element("17", "Abcd"), measurement("1", "1.000", "1.000"), element("17", "Abcd"),
-          measurement("2", "1.000", "1.000")}, "0017", 1},
-        {"negative number", {element("-5", "Abcd"), measurement("1", "1.000", "1.000"),
-                             element("-5", "Abcd"), measurement("2", "1.000", "1.000")}, "00-5", 1},
+          measurement("2", "1.000", "1.000")},
+         "0017",
+         1},
+        {"negative number",
+         {element("-5", "Abcd"), measurement("1", "1.000", "1.000"), element("-5", "Abcd"),
+          measurement("2", "1.000", "1.000")},
+         "00-5",
+         1},
         {"a single measurement line", {"Text\n", measurement("7", "1.000", "1.000")}, "0000", 1},
         {"unnumbered measurement lines are skipped",
          {element("8", "Abcd"), measurement("", "1.000", "1.000"), measurement("3", "1.000", "1.000"),
-          measurement("4", "1.000", "1.000")}, "0000", 1},
-        {"angle line", {element("6", "Abcd"), layout({{1, "   9"}, {12, "  1\26023'45"}, {67, "  1\26023'46"}}),
-                        measurement("10", "1.000", "1.000")}, "0009", 1},
+          measurement("4", "1.000", "1.000")},
+         "0000",
+         1},
+        {"angle line",
+         {element("6", "Abcd"), layout({{1, "   9"}, {12, "  1\26023'45"}, {67, "  1\26023'46"}}),
+          measurement("10", "1.000", "1.000")},
+         "0009",
+         1},
         {"no measurement line", {"Text\n", element("5", "Abcd"), "\n"}, "", 0},
         {"empty protocol", {}, "", 0},
         {"first measurement line at line 99", first_at_99, "0000", 1},
@@ -154,10 +172,10 @@ walk_record walk(std::string_view protocol_text, int header_lines, int write_unn
     settings.element_text = [](std::string& text) { text = cat("[", text, "]"); };
     settings.row = [&](const protocol_row& row, const row_texts& t) {
         record.events.push_back(cat("R", std::to_string(row.count), " ", std::to_string(row.number), " ",
-                                    std::to_string(row.measurement), " ", t.nominal, " ", t.value, " ",
-                                    t.up_tol, " ", t.low_tol, " ", t.diff, " ", t.out_tol, " ",
-                                    std::to_string(row.element1), " ", t.spannweite1, " ",
-                                    std::to_string(row.element2), " ", t.spannweite2, " ", row.mass_named));
+                                    std::to_string(row.measurement), " ", t.nominal, " ", t.value, " ", t.up_tol, " ",
+                                    t.low_tol, " ", t.diff, " ", t.out_tol, " ", std::to_string(row.element1), " ",
+                                    t.spannweite1, " ", std::to_string(row.element2), " ", t.spannweite2, " ",
+                                    row.mass_named));
     };
     int handled = 0;
     settings.line_handled = [&](long long counter) { EXPECT_EQ(counter, ++handled); };
@@ -170,21 +188,21 @@ walk_record walk(std::string_view protocol_text, int header_lines, int write_unn
 TEST(WalkProtocol, HeaderLinesElementsRangesAndRows)
 {
     const std::string protocol = test::crlf(join({
-        "Firma\n",                                                          // 1
-        "\n",                                                               // 2
-        measurement("1", "10.000", "10.012", "0.020", "-0.020", "0.012"),  // 3: before any element
-        element("5", "Bohrung A1"),                                         // 4
-        "Teil 4711\n",                                                      // 5
-        range("3", "0.012"),                                                // 6
-        range("4", "1.5"),                                                  // 7
-        range("6", "2.0"),                                                  // 8: third of a run
+        "Firma\n",                                                                   // 1
+        "\n",                                                                        // 2
+        measurement("1", "10.000", "10.012", "0.020", "-0.020", "0.012"),            // 3: before any element
+        element("5", "Bohrung A1"),                                                  // 4
+        "Teil 4711\n",                                                               // 5
+        range("3", "0.012"),                                                         // 6
+        range("4", "1.5"),                                                           // 7
+        range("6", "2.0"),                                                           // 8: third of a run
         measurement("2", "-0.500", "-0.530", "0.020", "-0.020", "-0.030", "0.010"),  // 9
-        measurement("", "1.000", "1.000"),                                  // 10: unnumbered
-        measurement("-1", "1.000", "1.000"),                                // 11: negative
-        range("7", "0.25"),                                                 // 12: new run of one
-        element("6", "X"),                                                  // 13: keeps ranges
-        "Fusszeile\n",                                                      // 14: beyond the header
-        measurement("3", "1.000", "1.000", "12.30000005", "-0.020", "3.14159265"),  // 15
+        measurement("", "1.000", "1.000"),                                           // 10: unnumbered
+        measurement("-1", "1.000", "1.000"),                                         // 11: negative
+        range("7", "0.25"),                                                          // 12: new run of one
+        element("6", "X"),                                                           // 13: keeps ranges
+        "Fusszeile\n",                                                               // 14: beyond the header
+        measurement("3", "1.000", "1.000", "12.30000005", "-0.020", "3.14159265"),   // 15
     }));
     const walk_record r = walk(protocol, 13, 0);
     const std::vector<std::string> expected = {

@@ -15,32 +15,38 @@ namespace fs = std::filesystem;
 
 namespace tabulix::test {
 
-std::string read_file(const std::string& path) {
+std::string read_file(const std::string& path)
+{
     std::string bytes;
     platform::read_file_binary(path, bytes);
     return bytes;
 }
 
-void write_file(const std::string& path, std::string_view bytes) {
+void write_file(const std::string& path, std::string_view bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     std::error_code ec;
     return fs::exists(fs::path(path), ec);
 }
 
-std::string crlf(std::string_view text) {
+std::string crlf(std::string_view text)
+{
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += '\r';
+        if (c == '\n')
+            out += '\r';
         out += c;
     }
     return out;
 }
 
-std::string console(std::string_view text) {
+std::string console(std::string_view text)
+{
     std::string out;
     for (char c : text) {
         if (c == '\n')
@@ -51,7 +57,8 @@ std::string console(std::string_view text) {
     return out;
 }
 
-temp_folder::temp_folder() {
+temp_folder::temp_folder()
+{
     static std::atomic<int> counter{0};
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     fs::path base = fs::temp_directory_path();
@@ -62,12 +69,15 @@ temp_folder::temp_folder() {
             path_ = p.string();
             break;
         }
-        if (attempt > 100) throw std::runtime_error("cannot create a temporary folder");
+        if (attempt > 100)
+            throw std::runtime_error("cannot create a temporary folder");
     }
-    if (path_.back() != platform::path_separator) path_ += platform::path_separator;
+    if (path_.back() != platform::path_separator)
+        path_ += platform::path_separator;
 }
 
-temp_folder::~temp_folder() {
+temp_folder::~temp_folder()
+{
     std::error_code ec;
     // Give back write permission that a test may have taken away.
     for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
@@ -77,7 +87,8 @@ temp_folder::~temp_folder() {
     fs::remove_all(path_, ec);
 }
 
-std::vector<std::string> temp_folder::files() const {
+std::vector<std::string> temp_folder::files() const
+{
     std::vector<std::string> names;
     std::error_code ec;
     for (auto it = fs::directory_iterator(path_, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
@@ -86,22 +97,23 @@ std::vector<std::string> temp_folder::files() const {
     return names;
 }
 
-std::string suite_folder() {
+std::string suite_folder()
+{
     std::string folder = platform::program_folder();  // .../test-bin/
     folder.pop_back();
     folder.resize(folder.find_last_of(platform::path_separator) + 1);
     return folder + "bin" + platform::path_separator;
 }
 
-std::string tool_path(const std::string& name) {
-    return suite_folder() + name + (platform::is_windows ? ".exe" : "");
-}
+std::string tool_path(const std::string& name) { return suite_folder() + name + (platform::is_windows ? ".exe" : ""); }
 
-std::string stand_in_path(const std::string& name) {
+std::string stand_in_path(const std::string& name)
+{
     return platform::program_folder() + name + (platform::is_windows ? ".exe" : "");
 }
 
-int start_and_wait(const platform::process_request& request) {
+int start_and_wait(const platform::process_request& request)
+{
     int code = platform::run_and_wait(request);
     for (int retry = 0; platform::is_windows && code == -1 && retry < 2; ++retry) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -110,8 +122,9 @@ int start_and_wait(const platform::process_request& request) {
     return code;
 }
 
-run_result run_tool(const std::string& name, const std::vector<std::string>& args,
-                    const std::string& working_folder, const std::string& stdin_text) {
+run_result run_tool(const std::string& name, const std::vector<std::string>& args, const std::string& working_folder,
+                    const std::string& stdin_text)
+{
     temp_folder io;
     write_file(io / "stdin", stdin_text);
     platform::process_request request;

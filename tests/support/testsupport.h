@@ -10,7 +10,7 @@
 
 namespace tabulix::test {
 
-std::string read_file(const std::string& path);            // empty when missing
+std::string read_file(const std::string& path);  // empty when missing
 void write_file(const std::string& path, std::string_view bytes);
 bool exists(const std::string& path);
 

@@ -49,7 +49,8 @@ TEST(TabreadProtocolNumber, LongLinesReadInLongerPieces)
         {"1022 in the first search", std::string(1022, 'x') + element + measurement7 + element + measurement8, "0017"},
         {"one more character", std::string(1023, 'x') + element + measurement7 + element + measurement8, "0007"},
         {"1023 in the second search", element + measurement7 + std::string(1023, 'x') + element + measurement8, "0017"},
-        {"one more in the second search", element + measurement7 + std::string(1024, 'x') + element + measurement8, "0007"},
+        {"one more in the second search", element + measurement7 + std::string(1024, 'x') + element + measurement8,
+         "0007"},
     };
     temp_folder folder;
     for (const auto& c : cases) {

@@ -27,8 +27,8 @@ TEST(ParseTabreadAngle, DegreesMinutesSeconds)
         {" 0\26030'00", 0.5},
         {"1\2605'7.25", 1 + 5 / 60.0 + 7.25 / 3600.0},
         {"\xB0'", 0.0},
-        {" 45\26030", 0.0},      // no apostrophe
-        {" 45'30", 0.0},            // no degree sign
+        {" 45\26030", 0.0},       // no apostrophe
+        {" 45'30", 0.0},          // no degree sign
         {"45'1\26030'00", 45.5},  // the degrees text "45'1" reads as 45
     };
     for (const auto& c : cases) {
@@ -92,7 +92,7 @@ TEST(EffectiveLengthParts, BeforeAndAfterTheLastSlash)
         {layout({{45, "   12.5/   8.25"}, {61, "x"}}), 12.5, 8.25},
         {layout({{45, "   12.5"}}), 12.5, 0.0},
         {layout({{45, "         25.0/10"}, {61, "more"}}), 25.0, 1.0},  // column 60 is not read
-        {layout({{45, "  1/2/3"}}), 1.0, 3.0},  // "  1/2" before the last slash reads as 1
+        {layout({{45, "  1/2/3"}}), 1.0, 3.0},                          // "  1/2" before the last slash reads as 1
         {"short\n", 0.0, 0.0},
     };
     for (const auto& c : cases) {
@@ -120,8 +120,8 @@ std::string element_line(std::string_view number, std::string_view word, std::st
 
 std::string measurement_line(std::string_view number, std::string_view nominal, std::string_view actual)
 {
-    return layout({{1, number}, {13, nominal}, {36, "   0.020"}, {55, "-0.010"}, {68, actual}, {86, " 0.012"},
-                   {93, "   60"}});
+    return layout(
+        {{1, number}, {13, nominal}, {36, "   0.020"}, {55, "-0.010"}, {68, actual}, {86, " 0.012"}, {93, "   60"}});
 }
 
 // Quartis printout range lines: reference in columns 48-56.
@@ -322,8 +322,8 @@ TEST(QuartisPrintout, BlockWithOneElementAndIndentedBlockLine)
 TEST(QuartisPrintout, BlockWithoutElementsKeepsTheNames)
 {
     feeder f(1);
-    f.feed({"Text\n", quartis_range_line("KR_1", "    0.012"), quartis_range_line("KR_2", "    0.008"),
-            "12 Position\n", measurement_line("   1", "  10.000", "  10.012"), "Text\n", "13 Ebenheit\n",
+    f.feed({"Text\n", quartis_range_line("KR_1", "    0.012"), quartis_range_line("KR_2", "    0.008"), "12 Position\n",
+            measurement_line("   1", "  10.000", "  10.012"), "Text\n", "13 Ebenheit\n",
             measurement_line("   1", "  10.000", "  10.012")});
     ASSERT_EQ(f.rows.size(), 2u);
     const table_record& r = f.rows[1];

@@ -57,14 +57,29 @@ const int nominal1 = component_key(1, comp_nominal);
 TEST(HandleQuartisRow, ComponentOneRow)
 {
     quartis_run q;
-    q.feed(data_row({{job_id, "7"}, {id, "12-1"}, {type, "Durchmesser"}, {descr, "Bohrung"}, {eff_length, "12,5"},
-                     {component_key(1, comp_prefix), "\xD8"}, {nominal1, "10"}, {actual1, "10,012"},
-                     {component_key(1, comp_upper_tol), "0,02"}, {component_key(1, comp_lower_tol), "-0,01"},
-                     {component_key(1, comp_deviation), "0,012"}, {component_key(1, comp_out_tol), ""},
-                     {component_key(1, comp_dev_perc), "87,6"}, {tol_elem_id, "KR_1"}, {tol_elem_range, "0,004"},
-                     {tol_elem_point_count, "16"}, {tol_elem_ref, "A"}, {tol_elem_type, "Kreis"},
-                     {ref_elem1_id, "EB_2"}, {ref_elem1_range, "0,002"}, {ref_elem1_point_count, "40"},
-                     {ref_elem1_ref, "B"}, {ref_elem1_type, "Ebene"}}));
+    q.feed(data_row({{job_id, "7"},
+                     {id, "12-1"},
+                     {type, "Durchmesser"},
+                     {descr, "Bohrung"},
+                     {eff_length, "12,5"},
+                     {component_key(1, comp_prefix), "\xD8"},
+                     {nominal1, "10"},
+                     {actual1, "10,012"},
+                     {component_key(1, comp_upper_tol), "0,02"},
+                     {component_key(1, comp_lower_tol), "-0,01"},
+                     {component_key(1, comp_deviation), "0,012"},
+                     {component_key(1, comp_out_tol), ""},
+                     {component_key(1, comp_dev_perc), "87,6"},
+                     {tol_elem_id, "KR_1"},
+                     {tol_elem_range, "0,004"},
+                     {tol_elem_point_count, "16"},
+                     {tol_elem_ref, "A"},
+                     {tol_elem_type, "Kreis"},
+                     {ref_elem1_id, "EB_2"},
+                     {ref_elem1_range, "0,002"},
+                     {ref_elem1_point_count, "40"},
+                     {ref_elem1_ref, "B"},
+                     {ref_elem1_type, "Ebene"}}));
     ASSERT_EQ(q.rows.size(), 1u);
     const table_record& r = q.rows[0];
     EXPECT_EQ(r.count, "1");
@@ -150,10 +165,17 @@ TEST(QuartisNumber, Conversions)
         bool whole_part;
         std::string_view text;
     } const cases[] = {
-        {"10,012", false, "10,012"}, {"45\26030'00", false, "45,5"}, {"87,6", true, "87"},
-        {"-12,9", true, "-12"},      {"", false, "0"},                  {"abc", false, "0"},
-        {"\"12,5\"", false, "0"},    {" 2.50", false, "2,5"},           {"-0,5", true, "0"},
-        {"1,2,3", false, "1,2"},     {"-0\26030'00", false, "-0,5"},
+        {"10,012", false, "10,012"},
+        {"45\26030'00", false, "45,5"},
+        {"87,6", true, "87"},
+        {"-12,9", true, "-12"},
+        {"", false, "0"},
+        {"abc", false, "0"},
+        {"\"12,5\"", false, "0"},
+        {" 2.50", false, "2,5"},
+        {"-0,5", true, "0"},
+        {"1,2,3", false, "1,2"},
+        {"-0\26030'00", false, "-0,5"},
     };
     for (const auto& c : cases) {
         std::string dest;
@@ -192,7 +214,7 @@ TEST(QuartisJobNumber, Forms)
         std::string_view job;
         std::optional<std::string> number;
     } const cases[] = {
-        {"42", "0042"}, {"12345", "12345"}, {"0", "0000"}, {"A17", "A17"},
+        {"42", "0042"}, {"12345", "12345"}, {"0", "0000"},      {"A17", "A17"},
         {"00", "00"},   {"-5", "00-5"},     {"", std::nullopt}, {"7x", "0007"},
     };
     for (const auto& c : cases) {

@@ -19,10 +19,7 @@ std::string measurement(std::string_view number = "   1")
 }
 
 // Short-form range line: a word from column 6 and an element in 39-46.
-std::string short_range(std::string_view element)
-{
-    return layout({{6, "Kreis"}, {39, element}});
-}
+std::string short_range(std::string_view element) { return layout({{6, "Kreis"}, {39, element}}); }
 
 // Long-form range line: point count ending in column 60, range in 67-75.
 std::string long_range(std::string_view count, std::string_view range, std::string_view element = "KR_1")
@@ -83,9 +80,8 @@ TEST(IsIndexField, WholeNumberAfterTheLastUnderscore)
         std::string_view text;
         int expected;
     } const cases[] = {
-        {"   1.5", 0},  {"  A1", 0},   {"  7", 1},      {"KR_12", 1},  {"KR_1A", 1},
-        {"KR_0", 0},    {"KR_-3", 0},  {"A_B_3", 1},    {"KR_", 0},    {"    ", 0},
-        {"", 0},        {"KR_1 x", 1}, {"PT_3\n", 1},   {"KR_12.0", 0},
+        {"   1.5", 0}, {"  A1", 0}, {"  7", 1},  {"KR_12", 1}, {"KR_1A", 1},  {"KR_0", 0},   {"KR_-3", 0},
+        {"A_B_3", 1},  {"KR_", 0},  {"    ", 0}, {"", 0},      {"KR_1 x", 1}, {"PT_3\n", 1}, {"KR_12.0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
@@ -99,8 +95,8 @@ TEST(IsIntegerToken, FirstTokenDigitsButTheLast)
         std::string_view text;
         int expected;
     } const cases[] = {
-        {"12", 1},   {"  12  x", 1}, {"\t-12", 1}, {"1x", 1},   {"x", 1},   {"-", 1},
-        {"x1", 0},   {"1.2", 0},     {"--1", 0},   {"", 0},     {" \t ", 0}, {"12a3", 0},
+        {"12", 1}, {"  12  x", 1}, {"\t-12", 1}, {"1x", 1}, {"x", 1},    {"-", 1},
+        {"x1", 0}, {"1.2", 0},     {"--1", 0},   {"", 0},   {" \t ", 0}, {"12a3", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
@@ -114,14 +110,9 @@ TEST(IsAngleText, DegreeSignThenApostrophe)
         std::string_view text;
         int expected;
     } const cases[] = {
-        {" 12\26030'45", 1},
-        {"1\2605'7.25", 1},
-        {"\xB0'", 1},
-        {" -45\26030'00", 1},
-        {"45\26030", 0},       // no apostrophe
-        {"45'30\xB0", 0},         // apostrophe before the degree sign
-        {"4x\26030'00", 0},
-        {"45\26030'00'", 0},   // a second apostrophe is a foreign character
+        {" 12\26030'45", 1}, {"1\2605'7.25", 1},  {"\xB0'", 1}, {" -45\26030'00", 1}, {"45\26030", 0},  // no apostrophe
+        {"45'30\xB0", 0},                          // apostrophe before the degree sign
+        {"4x\26030'00", 0},  {"45\26030'00'", 0},  // a second apostrophe is a foreign character
         {"  10.000", 0},
     };
     for (const auto& c : cases) {
@@ -236,13 +227,13 @@ TEST(ClassifyTabreadLine, KindsByMode)
          kind_measurement, ""},
         {"corrected line", 1, shifted, kind_measurement, corrected},
         {"no correction in plain mode", 0, shifted, kind_other, shifted},
-        {"shift within columns 1-5 makes the number columns",
-         1, layout({{1, "  1"}, {4, "d"}, {10, "  10.000"}, {65, "  10.012"}}), kind_measurement,
+        {"shift within columns 1-5 makes the number columns", 1,
+         layout({{1, "  1"}, {4, "d"}, {10, "  10.000"}, {65, "  10.012"}}), kind_measurement,
          layout({{1, "  1"}, {7, "d"}, {13, "  10.000"}, {68, "  10.012"}})},
-        {"shift that puts a letter into columns 1-4",
-         1, layout({{1, "d  1"}, {7, "  10.000"}, {62, "  10.012"}}), kind_other, ""},
-        {"Quartis off (2): neither data rows nor element lines", 2, layout({{1, "  12"}, {6, "Kreis"}}),
+        {"shift that puts a letter into columns 1-4", 1, layout({{1, "d  1"}, {7, "  10.000"}, {62, "  10.012"}}),
          kind_other, ""},
+        {"Quartis off (2): neither data rows nor element lines", 2, layout({{1, "  12"}, {6, "Kreis"}}), kind_other,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,8 +298,7 @@ TEST(ClassifyTabreadLine, MeasurementRun)
 {
     tabread_settings settings;
     recognition_state state;
-    const std::string lines[] = {measurement(), measurement(), semicolons(10), measurement(), "text\n",
-                                 measurement()};
+    const std::string lines[] = {measurement(), measurement(), semicolons(10), measurement(), "text\n", measurement()};
     const int runs[] = {1, 2, 2, 3, 0, 1};
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         std::string line = lines[i];

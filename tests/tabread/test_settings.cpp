@@ -53,7 +53,7 @@ TEST(ApplyTabreadSetting, ColumnKeysOfLibraryAndConverter)
 TEST(ApplyTabreadSetting, Switches)
 {
     const tabread_settings settings = apply({"Quartis 0\n", "QuartisCorrect 0\n", "MassCorrect 1\n",
-                                            "CSV_Del_Apostroph 1\n", "Min_Semikolons 5\n", "SN_Bulle_Art 2\n"});
+                                             "CSV_Del_Apostroph 1\n", "Min_Semikolons 5\n", "SN_Bulle_Art 2\n"});
     EXPECT_EQ(settings.quartis, 0);
     EXPECT_EQ(settings.quartis_correct, 0);
     EXPECT_EQ(settings.mass_correct, 1);
@@ -109,12 +109,11 @@ TEST(ReadTabreadSettings, WithoutFileTheFixedLayout)
     platform::text_reader none;
     EXPECT_EQ(read_tabread_settings(settings, none), 18);
     const record_field expected[] = {
-        record_field::number,      record_field::measurement,  record_field::nominal,
-        record_field::value,       record_field::up_tol,       record_field::low_tol,
-        record_field::diff,        record_field::out_tol,      record_field::element1,
-        record_field::spannweite1, record_field::element2,     record_field::spannweite2,
-        record_field::mass_named,  record_field::toleranz_art, record_field::input2sn,
-        record_field::inputfile,   record_field::pathstring,   record_field::snbulle,
+        record_field::number,     record_field::measurement,  record_field::nominal,  record_field::value,
+        record_field::up_tol,     record_field::low_tol,      record_field::diff,     record_field::out_tol,
+        record_field::element1,   record_field::spannweite1,  record_field::element2, record_field::spannweite2,
+        record_field::mass_named, record_field::toleranz_art, record_field::input2sn, record_field::inputfile,
+        record_field::pathstring, record_field::snbulle,
     };
     for (int n = 1; n <= 18; ++n) {
         EXPECT_EQ(field_of(settings, n), expected[n - 1]) << n;
@@ -129,8 +128,8 @@ TEST(ReadTabreadSettings, WithoutFileTheFixedLayout)
 TEST(ReadTabreadSettings, FromFile)
 {
     temp_folder folder;
-    write_file(folder / "a.ini", "row_header 1\r\nQuartis 0\r\nnumber 2 Nr\r\n" + std::string(300, 'y')
-                                     + "\r\nvalue 1 Ist");
+    write_file(folder / "a.ini",
+               "row_header 1\r\nQuartis 0\r\nnumber 2 Nr\r\n" + std::string(300, 'y') + "\r\nvalue 1 Ist");
     tabread_settings settings;
     platform::text_reader reader;
     ASSERT_TRUE(open_tabread_settings(reader, folder / "a.ini", ""));

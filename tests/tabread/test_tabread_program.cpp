@@ -28,8 +28,14 @@ using test::write_file;
 std::string measurement_line(std::string_view number, std::string_view nominal, std::string_view actual,
                              std::string_view zone = "")
 {
-    return layout({{1, number}, {13, nominal}, {22, zone}, {36, "   0.020"}, {55, "-0.010"}, {68, actual},
-                   {86, " 0.012"}, {93, "   60"}});
+    return layout({{1, number},
+                   {13, nominal},
+                   {22, zone},
+                   {36, "   0.020"},
+                   {55, "-0.010"},
+                   {68, actual},
+                   {86, " 0.012"},
+                   {93, "   60"}});
 }
 
 std::string encoded(std::string_view text)
@@ -63,21 +69,21 @@ struct conversion {
 TEST(Tabread, DefaultColumnsWithoutSettingsFile)
 {
     conversion c;
-    const auto result = c.run("Protokoll 17\n  12 Rundheit\n" + measurement_line("   1", "  10.000", "  10.012")
-                              + measurement_line("   2", "  20.000", "  20.030"));
+    const auto result = c.run("Protokoll 17\n  12 Rundheit\n" + measurement_line("   1", "  10.000", "  10.012") +
+                              measurement_line("   2", "  20.000", "  20.030"));
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, console("0001\n"));
     EXPECT_EQ(result.err, "");
-    const std::string tail = "<td>Rundheit</td><td>0815</td><td>P0815.txt</td><td>" + encoded(c.folder.path())
-                           + "</td><td></td></tr>\n";
+    const std::string tail =
+        "<td>Rundheit</td><td>0815</td><td>P0815.txt</td><td>" + encoded(c.folder.path()) + "</td><td></td></tr>\n";
     EXPECT_EQ(c.html(),
               crlf("<table>\n"
                    "<tr><td>12</td><td>1</td><td>10</td><td>10,012</td><td>0,02</td><td>-0,01</td><td>0,012</td>"
-                   "<td>0</td><td></td><td>0</td><td></td><td>0</td><td></td>"
-                   + tail
-                   + "<tr><td>12</td><td>2</td><td>20</td><td>20,03</td><td>0,02</td><td>-0,01</td><td>0,012</td>"
-                     "<td>0</td><td></td><td>0</td><td></td><td>0</td><td></td>"
-                   + tail + "</table>\n"));
+                   "<td>0</td><td></td><td>0</td><td></td><td>0</td><td></td>" +
+                   tail +
+                   "<tr><td>12</td><td>2</td><td>20</td><td>20,03</td><td>0,02</td><td>-0,01</td><td>0,012</td>"
+                   "<td>0</td><td></td><td>0</td><td></td><td>0</td><td></td>" +
+                   tail + "</table>\n"));
 }
 
 TEST(Tabread, HeaderRowAndOneParagraph)
@@ -99,8 +105,8 @@ TEST(Tabread, HeaderRowBeforeParagraphsAndSearchColumnFromNamedSettings)
     temp_folder elsewhere;
     c.settings("number 1 Ignored\n");  // the named file wins
     write_file(elsewhere / "mine.ini", crlf("row_header 1\nnumber 1 Nr\nSearch_01 2 Teil\nvalue 3 Ist value\n"));
-    const auto result = c.run("Protokoll 17\nTeil: Welle\nDatum: heute\nTeil 4711\n12 Rundheit\n"
-                                  + measurement_line("   1", "  10.000", "  10.012"),
+    const auto result = c.run("Protokoll 17\nTeil: Welle\nDatum: heute\nTeil 4711\n12 Rundheit\n" +
+                                  measurement_line("   1", "  10.000", "  10.012"),
                               {"3", "0", elsewhere / "mine.ini"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(c.html(), crlf("<table>\n"
@@ -115,20 +121,20 @@ TEST(Tabread, HeaderRowBeforeParagraphsAndSearchColumnFromNamedSettings)
 TEST(Tabread, PlainPrintoutWithRangeAndElementLines)
 {
     conversion c;
-    c.settings("Quartis 0\ncount 1 N\nnumber 2 Nr\nmeasurement 3 M\nnominal 4 Soll\nvalue 5 Ist\nelement1 6 E1\n"
-               "spannweite1 7 S1\nelement2 8 E2\nspannweite2 9 S2\npoints1 10 P1\nbezug1 11 B1\n"
-               "element_art1 12 A1\nmass_named 13 Name\ntoleranz_art 14 Art\ntoleranz_feld 15 TF\nprozent 16 P\n");
+    c.settings(
+        "Quartis 0\ncount 1 N\nnumber 2 Nr\nmeasurement 3 M\nnominal 4 Soll\nvalue 5 Ist\nelement1 6 E1\n"
+        "spannweite1 7 S1\nelement2 8 E2\nspannweite2 9 S2\npoints1 10 P1\nbezug1 11 B1\n"
+        "element_art1 12 A1\nmass_named 13 Name\ntoleranz_art 14 Art\ntoleranz_feld 15 TF\nprozent 16 P\n");
     auto range_line = [](std::string_view element, std::string_view points, std::string_view range) {
         return layout({{6, "Kreis"}, {39, element}, {47, "REF-P"}, {58, points}, {67, range}, {77, "Kreis oben"}});
     };
-    const auto result = c.run("Messprotokoll\n" + range_line("KR_1", "  8", "    0.012")
-                                  + range_line("KR_2", " 12", "    0.008") + layout({{1, "  12"}, {6, "Rundheit"}, {77, "Welle"}})
-                                  + measurement_line("   1", "  10.000", "  10.012", "H7")
-                                  + measurement_line("    ", "  10.000", "  10.012")
-                                  + measurement_line("   2", "  20.000", "  20.030")
-                                  + layout({{1, "  13"}, {6, "Ebenheit"}, {77, "Flaeche"}})
-                                  + measurement_line("   1", "  10.000", "  10.012"),
-                              {"1"});
+    const auto result = c.run(
+        "Messprotokoll\n" + range_line("KR_1", "  8", "    0.012") + range_line("KR_2", " 12", "    0.008") +
+            layout({{1, "  12"}, {6, "Rundheit"}, {77, "Welle"}}) +
+            measurement_line("   1", "  10.000", "  10.012", "H7") + measurement_line("    ", "  10.000", "  10.012") +
+            measurement_line("   2", "  20.000", "  20.030") + layout({{1, "  13"}, {6, "Ebenheit"}, {77, "Flaeche"}}) +
+            measurement_line("   1", "  10.000", "  10.012"),
+        {"1"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, console("0001\n"));
     EXPECT_EQ(c.html(),
@@ -149,26 +155,30 @@ TEST(Tabread, PlainPrintoutWithRangeAndElementLines)
 TEST(Tabread, QuartisPrintoutWithBlockStartsAndACorrectedLine)
 {
     conversion c;
-    c.settings("count 1\nnumber 2\nmeasurement 3\nnominal 4\nvalue 5\nelement1 6\nspannweite1 7\nelement2 8\n"
-               "spannweite2 9\nbezug1 10\ntoleranz_art 11\npre_dat 12\nmass_named 13\n");
+    c.settings(
+        "count 1\nnumber 2\nmeasurement 3\nnominal 4\nvalue 5\nelement1 6\nspannweite1 7\nelement2 8\n"
+        "spannweite2 9\nbezug1 10\ntoleranz_art 11\npre_dat 12\nmass_named 13\n");
     auto range_line = [](std::string_view element, std::string_view range) {
         return layout({{6, "Kreis"}, {39, element}, {48, "REF-Q"}, {58, "  5"}, {67, range}});
     };
-    const auto result = c.run("Quartis Messbericht\n" + range_line("KR_1", "    0.012") + range_line("KR_2", "    0.008")
-                              + layout({{1, "12 Position"}, {77, "Bohrung A"}})
-                              + measurement_line("   1", "  10.000", "  10.012")
+    const auto result = c.run("Quartis Messbericht\n" + range_line("KR_1", "    0.012") +
+                              range_line("KR_2", "    0.008") + layout({{1, "12 Position"}, {77, "Bohrung A"}}) +
+                              measurement_line("   1", "  10.000", "  10.012")
                               // "r" three columns too far left: the values stand three columns early.
-                              + layout({{1, "   2"}, {6, "r"}, {10, "  10.000"}, {65, "  10.013"}})
-                              + "Ende Block\n13 Ebenheit\n" + measurement_line("   1", "  10.000", "  10.012"));
+                              + layout({{1, "   2"}, {6, "r"}, {10, "  10.000"}, {65, "  10.013"}}) +
+                              "Ende Block\n13 Ebenheit\n" + measurement_line("   1", "  10.000", "  10.012"));
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, console("0001\n"));
-    const std::string block12 = "<td>KR_1</td><td>0,012</td><td>KR_2</td><td>0,008</td>"
-                                "<td>REF-Q&nbsp;&nbsp;&nbsp;&nbsp;</td><td>Position</td>";
+    const std::string block12 =
+        "<td>KR_1</td><td>0,012</td><td>KR_2</td><td>0,008</td>"
+        "<td>REF-Q&nbsp;&nbsp;&nbsp;&nbsp;</td><td>Position</td>";
     EXPECT_EQ(c.html(), crlf("<table>\n"
-                             "<tr><td>1</td><td>12</td><td>1</td><td>10</td><td>10,012</td>"
-                             + block12 + "<td></td><td>Bohrung&nbsp;A</td></tr>\n"
-                             "<tr><td>2</td><td>12</td><td>2</td><td>10</td><td>10,013</td>"
-                             + block12 + "<td>r</td><td>Bohrung&nbsp;A</td></tr>\n"
+                             "<tr><td>1</td><td>12</td><td>1</td><td>10</td><td>10,012</td>" +
+                             block12 +
+                             "<td></td><td>Bohrung&nbsp;A</td></tr>\n"
+                             "<tr><td>2</td><td>12</td><td>2</td><td>10</td><td>10,013</td>" +
+                             block12 +
+                             "<td>r</td><td>Bohrung&nbsp;A</td></tr>\n"
                              "<tr><td>3</td><td>13</td><td>1</td><td>10</td><td>10,012</td>"
                              "<td>KR_1</td><td>0</td><td>KR_2</td><td>0</td><td></td><td>Ebenheit</td>"
                              "<td></td><td></td></tr>\n"
@@ -193,19 +203,31 @@ std::string data_row(std::initializer_list<std::pair<int, std::string_view>> ite
 TEST(Tabread, QuartisExportWithAllRows)
 {
     conversion c;
-    c.settings("count 1\nnumber 2\nmeasurement 3\nnominal 4\nvalue 5\nup_tol 6\nprozent 7\npre_dat 8\n"
-               "element1 9\nspannweite1 10\nmass_named 11\nsnbulle 12\n");
-    const std::string export_text =
-        "Quartis Export;Auftrag 42\n"
-                  + data_row({{job_id, "42"}, {id, "12_1"}, {type, "Durchmesser"},
-                              {component_key(1, comp_prefix), "\xD8"}, {component_key(1, comp_nominal), "10"},
-                              {component_key(1, comp_upper_tol), "0,02"}, {component_key(1, comp_actual), "10,012"},
-                              {component_key(1, comp_dev_perc), "60,4"}, {component_key(2, comp_nominal), "5"},
-                              {component_key(2, comp_actual), "5,5"}, {info_key(1, info_prefix), "T"},
-                              {info_key(1, info_nominal), "20"}, {info_key(1, info_actual), "20,5"},
-                              {tol_elem_id, "KR_1"}, {tol_elem_range, "0,004"}})
-                  + data_row({{job_id, "42"}, {id, "13"}, {descr, "Ebene"}, {component_key(1, comp_nominal), "0"},
-                              {component_key(1, comp_actual), "0,003"}, {component_key(1, comp_dev_perc), "-12,9"}});
+    c.settings(
+        "count 1\nnumber 2\nmeasurement 3\nnominal 4\nvalue 5\nup_tol 6\nprozent 7\npre_dat 8\n"
+        "element1 9\nspannweite1 10\nmass_named 11\nsnbulle 12\n");
+    const std::string export_text = "Quartis Export;Auftrag 42\n" +
+                                    data_row({{job_id, "42"},
+                                              {id, "12_1"},
+                                              {type, "Durchmesser"},
+                                              {component_key(1, comp_prefix), "\xD8"},
+                                              {component_key(1, comp_nominal), "10"},
+                                              {component_key(1, comp_upper_tol), "0,02"},
+                                              {component_key(1, comp_actual), "10,012"},
+                                              {component_key(1, comp_dev_perc), "60,4"},
+                                              {component_key(2, comp_nominal), "5"},
+                                              {component_key(2, comp_actual), "5,5"},
+                                              {info_key(1, info_prefix), "T"},
+                                              {info_key(1, info_nominal), "20"},
+                                              {info_key(1, info_actual), "20,5"},
+                                              {tol_elem_id, "KR_1"},
+                                              {tol_elem_range, "0,004"}}) +
+                                    data_row({{job_id, "42"},
+                                              {id, "13"},
+                                              {descr, "Ebene"},
+                                              {component_key(1, comp_nominal), "0"},
+                                              {component_key(1, comp_actual), "0,003"},
+                                              {component_key(1, comp_dev_perc), "-12,9"}});
     const auto result = c.run(export_text, {"0", "1"}, "export.csv");
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, console("0042\n"));
@@ -234,9 +256,9 @@ TEST(Tabread, PlainPrintoutNumberAndUnnumberedRows)
 {
     conversion c;
     c.settings("Quartis 0\nmeasurement 1\n");
-    const std::string protocol = "Text\n" + measurement_line("   1", "  10.000", "  10.012")
-                               + measurement_line("    ", "  10.000", "  10.012")
-                               + measurement_line("   2", "  10.000", "  10.012");
+    const std::string protocol = "Text\n" + measurement_line("   1", "  10.000", "  10.012") +
+                                 measurement_line("    ", "  10.000", "  10.012") +
+                                 measurement_line("   2", "  10.000", "  10.012");
     auto result = c.run(protocol);
     EXPECT_EQ(result.out, console("0000\n"));
     EXPECT_EQ(c.html(), crlf("<table>\n<tr><td>1</td></tr>\n<tr><td>2</td></tr>\n</table>\n"));
@@ -247,12 +269,12 @@ TEST(Tabread, PlainPrintoutNumberAndUnnumberedRows)
 TEST(Tabread, LongLineReadInPieces)
 {
     conversion c;
-    c.settings("");  // no columns
+    c.settings("");                                                         // no columns
     const auto result = c.run(std::string(2499, 'x') + "\nTail\n", {"3"});  // 2500 with the line end
     EXPECT_EQ(result.exit_code, 0);
     // Pieces of 1022, 1022 and 456 characters; a paragraph drops the last one.
-    EXPECT_EQ(c.html(), crlf("<table>\n<p>" + std::string(1021, 'x') + "</p>\n<p>" + std::string(1021, 'x')
-                             + "</p>\n<p>" + std::string(455, 'x') + "</p>\n</table>\n"));
+    EXPECT_EQ(c.html(), crlf("<table>\n<p>" + std::string(1021, 'x') + "</p>\n<p>" + std::string(1021, 'x') +
+                             "</p>\n<p>" + std::string(455, 'x') + "</p>\n</table>\n"));
 }
 
 TEST(Tabread, MissingInputWritesNothing)
@@ -301,7 +323,8 @@ TEST(Tabread, NamedSettingsFileThatCannotBeRead)
 {
     conversion c;
     c.settings("number 1\n");
-    const auto result = c.run("Text\n" + measurement_line("   1", "  10.000", "  10.012"), {"0", "0", c.folder / "no.ini"});
+    const auto result =
+        c.run("Text\n" + measurement_line("   1", "  10.000", "  10.012"), {"0", "0", c.folder / "no.ini"});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, console("0000\n"));
     EXPECT_NE(result.err.find("no.ini"), std::string::npos);

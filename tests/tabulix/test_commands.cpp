@@ -13,7 +13,8 @@ namespace {
 const command_host windows_host{true, "C:\\WINDOWS\\system32\\cmd.exe", "notepad", ""};
 const command_host linux_host{false, "", "nano -w", ""};
 
-dialog_choices choices_with(bool alternate, bool debug) {
+dialog_choices choices_with(bool alternate, bool debug)
+{
     dialog_choices choices;
     set_check_box(choices, IDC_ALTERNATE_TOLERANCES, alternate);
     set_check_box(choices, IDC_HTML_DEBUG, debug);
@@ -33,10 +34,14 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         int show_state;
         bool closes;
     } const cases[] = {
-        {IDC_EXPRESS_WIZARD, false, false, windows_host, "wscript assist_sheet.vbs 0", process, platform::show_shown, false},
-        {IDC_EXPRESS_WIZARD, true, true, windows_host, "wscript assist_sheet.vbs 1", process, platform::show_shown, false},
-        {IDC_EXTENDED_WIZARD, false, false, windows_host, "wscript assist_multi.vbs 0", process, platform::show_shown, false},
-        {IDC_EXTENDED_WIZARD, false, true, linux_host, "wscript assist_multi.vbs 1", process, platform::show_shown, false},
+        {IDC_EXPRESS_WIZARD, false, false, windows_host, "wscript assist_sheet.vbs 0", process, platform::show_shown,
+         false},
+        {IDC_EXPRESS_WIZARD, true, true, windows_host, "wscript assist_sheet.vbs 1", process, platform::show_shown,
+         false},
+        {IDC_EXTENDED_WIZARD, false, false, windows_host, "wscript assist_multi.vbs 0", process, platform::show_shown,
+         false},
+        {IDC_EXTENDED_WIZARD, false, true, linux_host, "wscript assist_multi.vbs 1", process, platform::show_shown,
+         false},
         {IDC_STATISTICS, false, false, windows_host, "tallybook_xlsm.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, false, true, windows_host, "tallybook_xlsm2.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, true, false, windows_host, "wscript altlimits_book.vbs", process, platform::show_shown, true},
@@ -48,8 +53,10 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         {IDC_SETTINGS, false, true, windows_host, "C:\\WINDOWS\\system32\\cmd.exe /c notepad.exe tabulix.ini", process,
          platform::show_minimize, false},
         {IDC_SETTINGS, false, false, linux_host, "nano -w tabulix.ini", interpreter, platform::show_default, false},
-        {IDC_EXCEL_STATISTICS, true, true, windows_host, "sheetcompare.exe", interpreter, platform::show_default, false},
-        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare.exe", interpreter, platform::show_default, false},
+        {IDC_EXCEL_STATISTICS, true, true, windows_host, "sheetcompare.exe", interpreter, platform::show_default,
+         false},
+        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare.exe", interpreter, platform::show_default,
+         false},
         {IDC_BATCH_EDITOR, false, false, windows_host, "C:\\WINDOWS\\system32\\cmd.exe /c plainedit.bat", process,
          platform::show_minimize, false},
         {IDC_BATCH_EDITOR, false, false, linux_host, "plainedit.bat", interpreter, platform::show_minimize, false},

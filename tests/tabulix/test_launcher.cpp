@@ -11,9 +11,11 @@ namespace {
 
 // Paths in the cases are written with backslashes; they stand for the
 // platform's separator.
-std::string native(std::string text) {
+std::string native(std::string text)
+{
     for (char& c : text)
-        if (c == '\\') c = platform::path_separator;
+        if (c == '\\')
+            c = platform::path_separator;
     return text;
 }
 
@@ -36,10 +38,10 @@ TEST(RewriteNumberedCommand, RewritesTheFileArgumentsOfANumberedCommand)
         // No number: the command stays.
         {"notepad.exe readme.txt", 0, "notepad.exe readme.txt"},
         {"job.bat", 0, "job.bat"},
-        {"12", 0, "12"},                                  // a number with nothing behind it is the program
+        {"12", 0, "12"},  // a number with nothing behind it is the program
         {"1a conv.exe x", 0, "1a conv.exe x"},
-        {"0 conv.exe a.txt", 0, "conv.exe a.txt"},        // a leading 0 is only removed
-        {"5 prog", 5, "prog"},                            // nothing after the program
+        {"0 conv.exe a.txt", 0, "conv.exe a.txt"},  // a leading 0 is only removed
+        {"5 prog", 5, "prog"},                      // nothing after the program
         // An extension first: the numbered file in the folder of the next argument is the program.
         {"12 .bat \"C:\\Jobs\\run list.txt\" -x", 12, "C:\\Jobs\\0012.bat -x"},
         {"12345 .bat C:\\x\\y.txt", 12345, "C:\\x\\12345.bat "},
@@ -48,7 +50,7 @@ TEST(RewriteNumberedCommand, RewritesTheFileArgumentsOfANumberedCommand)
         {"7 conv.exe C:\\data\\ .htm", 7, "conv.exe C:\\data\\0007.htm "},
         {"7 conv.exe C:\\data\\ out.htm", 7, "conv.exe C:\\data\\0007.htm out.htm "},
         {"7 conv.exe C:\\data\\ C:\\tmp\\out.htm -q x", 7, "conv.exe C:\\data\\0007.htm C:\\tmp\\out.htm -q x"},
-        {"7 conv.exe C:\\out .txt", 7, "conv.exe C:\\0007.txt "},      // C:\out is the file out in C:\.
+        {"7 conv.exe C:\\out .txt", 7, "conv.exe C:\\0007.txt "},         // C:\out is the file out in C:\.
         {"7 conv.exe C:\\a.b\\ .txt", 7, "conv.exe C:\\a.b\\0007.txt "},  // extensions of file names only
         {"4 \"C:\\My Tools\\conv.exe\" C:\\d\\ C:\\e\\.txt -v", 4, "\"C:\\My Tools\\conv.exe\" C:\\d\\0004.txt -v"},
         // A file, then a folder: the folder receives a numbered file with the file's extension.

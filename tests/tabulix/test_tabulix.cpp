@@ -15,8 +15,8 @@ namespace {
 
 using test::read_file;
 using test::run_tool;
-using test::temp_folder;
 using test::stand_in_path;
+using test::temp_folder;
 using test::write_file;
 
 // What record_start wrote for each start: its command line text, then its arguments.
@@ -25,7 +25,8 @@ struct start_record {
     std::vector<std::string> arguments;
 };
 
-std::vector<start_record> starts_recorded(const temp_folder& folder) {
+std::vector<start_record> starts_recorded(const temp_folder& folder)
+{
     std::vector<start_record> starts;
     const std::string text = read_file(folder / "record.txt");
     std::vector<std::string> lines;
@@ -66,8 +67,8 @@ TEST(Launcher, StartedProgramReceivesAllItsArguments)
 TEST(Launcher, NumberedCommandNamesTheNumberedFileInTheFolderArgument)
 {
     temp_folder folder;
-    const auto result = run_tool("tabulix", {"7", stand_in_path("record_start"), folder / "prot.txt", folder.path()},
-                                 folder.path());
+    const auto result =
+        run_tool("tabulix", {"7", stand_in_path("record_start"), folder / "prot.txt", folder.path()}, folder.path());
     EXPECT_EQ(result.exit_code, 0);
     const auto starts = starts_recorded(folder);
     ASSERT_EQ(starts.size(), 1u);
@@ -101,8 +102,10 @@ TEST(Launcher, CommandInterpreterRunsWhatCannotBeStartedAsAProgram)
 // writing its name and arguments to "ran.txt" in the current folder.
 class TerminalMenu : public testing::Test {
 protected:
-    void SetUp() override {
-        if (platform::is_windows) GTEST_SKIP() << "the Windows dialog has no terminal menu";
+    void SetUp() override
+    {
+        if (platform::is_windows)
+            GTEST_SKIP() << "the Windows dialog has no terminal menu";
         for (const char* name : {"wscript", "tallybook_xlsm.exe", "tallybook_xlsm2.exe", "sheetcompare.exe",
                                  "plainedit.bat", "fake-editor"}) {
             const std::string path = programs_ / name;
@@ -116,13 +119,16 @@ protected:
         platform::set_environment("PATH", programs_.path() + ":" + path_);
         platform::set_environment("VISUAL", "fake-editor");
     }
-    void TearDown() override {
-        if (platform::is_windows) return;
+    void TearDown() override
+    {
+        if (platform::is_windows)
+            return;
         platform::set_environment("PATH", path_);
         platform::set_environment("VISUAL", visual_);
         platform::set_environment("LC_ALL", lc_all_);
     }
-    std::string ran(const std::string& keys) {
+    std::string ran(const std::string& keys)
+    {
         last_ = run_tool("tabulix", {}, folder_.path(), keys);
         EXPECT_EQ(last_.exit_code, 0);
         return read_file(folder_ / "ran.txt");
@@ -186,7 +192,8 @@ TEST_F(TerminalMenu, StatisticsEndsTheProgram)
 
 TEST(WindowsDialog, ShowsWithoutACommandAndClosesWhenAsked)
 {
-    if (!platform::is_windows) GTEST_SKIP() << "the terminal menu is tested above";
+    if (!platform::is_windows)
+        GTEST_SKIP() << "the terminal menu is tested above";
     // The dialog closes itself after a moment in this mode.
     platform::set_environment("TABULIX_DIALOG_CLOSE_MS", "300");
     temp_folder folder;

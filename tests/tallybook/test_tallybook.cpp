@@ -103,14 +103,15 @@ TEST(Tallybook, HandComputedStatisticsOfASeries)
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_file(folder / "tallybook.csv"), crlf(series_header + series_rows));
-    EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "notes.csv", "tallybook.csv", "tallybook.htm"}));
+    EXPECT_EQ(folder.files(),
+              (names{"0001.txt", "a.txt", "b.txt", "c.txt", "notes.csv", "tallybook.csv", "tallybook.htm"}));
 
     const std::string report = read_file(folder / "tallybook.htm");
     for (const char* part : {"<meta charset=\"windows-1252\">", "Statistics of 3 protocols", "<li>0001.txt</li>",
                              "<td>a.txt</td><td>same content as 0001.txt</td>",
                              "<td class=\"n low\">0,6544657</td>",  // Cpk below 1.33
-                             "<td class=\"n out\">1</td>",           // out of tolerance
-                             "<td>Nut B <b title=",                  // the changed nominal is marked
+                             "<td class=\"n out\">1</td>",          // out of tolerance
+                             "<td>Nut B <b title=",                 // the changed nominal is marked
                              "<svg", "<polyline", "@page{size:A4"})
         EXPECT_NE(report.find(part), std::string::npos) << part;
     // Charts for every characteristic, nothing fetched from elsewhere.
@@ -174,8 +175,8 @@ TEST(Tallybook, FailuresNameTheFolderOrTheFile)
     run = run_tool("tallybook", {folder.path()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, test::console("tallybook: cannot write " + folder / "tallybook.htm" + "\n"));
-    EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "empty.txt", "notes.csv",
-                                     "tallybook.csv", "tallybook.htm"}));
+    EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "empty.txt", "notes.csv", "tallybook.csv",
+                                     "tallybook.htm"}));
 
     std::filesystem::remove_all(folder / "tallybook.htm");
     run = run_tool("tallybook", {"--bogus", folder.path()});
@@ -239,7 +240,7 @@ TEST_F(Variants, WorkbookScriptHoldsTheTableAndTheValues)
           std::string("objXlActiveWorkbook.SaveAs(Outputfile)")})
         EXPECT_NE(script.find(line + "\r\n"), std::string::npos) << line;
     EXPECT_EQ(script.find("objXlSheet.Cells(3, 13)"), std::string::npos);  // no Cp where there is none
-    EXPECT_EQ(script.find("objXlSheet.Cells(8, 5)"), std::string::npos);  // 8/1 is not in 0001.txt
+    EXPECT_EQ(script.find("objXlSheet.Cells(8, 5)"), std::string::npos);   // 8/1 is not in 0001.txt
 }
 
 TEST_F(Variants, ValuesPageListsEveryValueWithItsFile)
@@ -268,9 +269,9 @@ TEST(TallybookWorkbook, ReadBackWithOpenpyxl)
     write_series(folder);
     EXPECT_EQ(run_tool("tallybook_xlsm", {folder.path()}).exit_code, 0);
     const std::string dump = reader({"dump", folder / "tallybook.xls"});
-    for (const char* cell : {"sheet Sheet1\n", "A1 s [number]\n", "H2 n 25.0106667\n", "N3 n 0.2078266\n",
-                             "C5 s [Stift C]\n", "A7 s [file]\n", "B7 s [5/1 Bohrung A]\n", "A10 s [c.txt]\n",
-                             "B10 n 24.99\n", "E9 n 3.002\n"})
+    for (const char* cell :
+         {"sheet Sheet1\n", "A1 s [number]\n", "H2 n 25.0106667\n", "N3 n 0.2078266\n", "C5 s [Stift C]\n",
+          "A7 s [file]\n", "B7 s [5/1 Bohrung A]\n", "A10 s [c.txt]\n", "B10 n 24.99\n", "E9 n 3.002\n"})
         EXPECT_NE(dump.find(cell), std::string::npos) << cell << dump;
     EXPECT_EQ(dump.find("M3 "), std::string::npos);  // no Cp for a one-sided tolerance
     EXPECT_EQ(dump.find("E8 "), std::string::npos);  // 8/1 is not in 0001.txt

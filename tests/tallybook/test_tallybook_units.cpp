@@ -34,15 +34,42 @@ TEST(Statistics, SummariesAsTheTableShowsThem)
         double nominal, up, low;
         const char *mean, *s, *range, *cp, *cpk;
     } const cases[] = {
-        {"two-sided", {25.012, 25.030, 24.990}, 25, 0.05, -0.05, "25,0106667", "0,0200333", "0,04", "0,8319479", "0,6544657"},
+        {"two-sided",
+         {25.012, 25.030, 24.990},
+         25,
+         0.05,
+         -0.05,
+         "25,0106667",
+         "0,0200333",
+         "0,04",
+         "0,8319479",
+         "0,6544657"},
         {"one value", {3.002}, 3, 0.01, -0.01, "3,002", "-", "0", "-", "-"},
         {"no spread", {10.05, 10.05, 10.05}, 10, 0.1, -0.1, "10,05", "0", "0", "-", "-"},
         {"upper limit only", {0.004, 0.011, 0.025}, 0, 0.02, 0, "0,0133333", "0,0106927", "0,021", "-", "0,2078266"},
         {"lower limit only", {9.0, 10.0, 11.0}, 10, 0, -3, "10", "1", "2", "-", "1"},
         {"no limits", {1.0, 2.0}, 0, 0, 0, "1,5", "0,7071068", "1", "-", "-"},
         // A large offset and a small spread: a sum of squares would lose it all.
-        {"offset 1e7", {10000000.1, 10000000.3}, 10000000.2, 1, -1, "10000000,2", "0,1414214", "0,2", "2,3570226", "2,3570226"},
-        {"offset 1e6", {1000000.0001, 1000000.0002, 1000000.0003}, 1000000, 0.001, -0.001, "1000000,0002", "0,0001", "0,0002", "3,3333333", "2,6666667"},
+        {"offset 1e7",
+         {10000000.1, 10000000.3},
+         10000000.2,
+         1,
+         -1,
+         "10000000,2",
+         "0,1414214",
+         "0,2",
+         "2,3570226",
+         "2,3570226"},
+        {"offset 1e6",
+         {1000000.0001, 1000000.0002, 1000000.0003},
+         1000000,
+         0.001,
+         -0.001,
+         "1000000,0002",
+         "0,0001",
+         "0,0002",
+         "3,3333333",
+         "2,6666667"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,9 +103,10 @@ TEST(Statistics, OutOfToleranceOnlyWhereALimitIs)
 TEST(TallySettings, LinesSetTheKeysTheyName)
 {
     tally_settings s;
-    for (const char* line : {"row_header\t0\n", "header_lines 21\n", "files  P*.TXT \r\n", "Sondertoleranz 5 1 0,02 -0,02\n",
-                             "Sondertoleranz 7 2 +0.5 -1\n", "Sondertoleranz 8 1 x 0\n", "Sondertoleranz 9 0,1\n",
-                             "row_headers 1\n", " header_lines 3\n", "Files *.doc\n"})
+    for (const char* line :
+         {"row_header\t0\n", "header_lines 21\n", "files  P*.TXT \r\n", "Sondertoleranz 5 1 0,02 -0,02\n",
+          "Sondertoleranz 7 2 +0.5 -1\n", "Sondertoleranz 8 1 x 0\n", "Sondertoleranz 9 0,1\n", "row_headers 1\n",
+          " header_lines 3\n", "Files *.doc\n"})
         apply_tally_line(s, line);
     EXPECT_EQ(s.row_header, 0);
     EXPECT_EQ(s.header_lines, 21);
@@ -97,10 +125,17 @@ TEST(TallySettings, FilePatterns)
         const char* name;
         bool match;
     } const cases[] = {
-        {"*.txt", "a.txt", true},       {"*.txt", "A.TXT", true},     {"*.txt", "a.txt.bak", false},
-        {"*.txt", ".txt", true},        {"p??.txt", "p01.txt", true}, {"p??.txt", "p1.txt", false},
-        {"*a*b*", "xxaxxbxx", true},    {"*a*b", "ab_a", false},      {"*", "", true},
-        {"protocol.txt", "protocol.txt", true}, {"", "a", false},
+        {"*.txt", "a.txt", true},
+        {"*.txt", "A.TXT", true},
+        {"*.txt", "a.txt.bak", false},
+        {"*.txt", ".txt", true},
+        {"p??.txt", "p01.txt", true},
+        {"p??.txt", "p1.txt", false},
+        {"*a*b*", "xxaxxbxx", true},
+        {"*a*b", "ab_a", false},
+        {"*", "", true},
+        {"protocol.txt", "protocol.txt", true},
+        {"", "a", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(matches_pattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

@@ -14,12 +14,14 @@ using test::temp_folder;
 using test::write_file;
 
 // The text padded with blanks to 72 columns.
-std::string padded(std::string text) {
+std::string padded(std::string text)
+{
     text.resize(72, ' ');
     return text;
 }
 
-TEST(FormatRecord, PadsToColumn72AndAppendsTheSequenceField) {
+TEST(FormatRecord, PadsToColumn72AndAppendsTheSequenceField)
+{
     const std::string text37(37, 'x');
     const std::string text72(72, 'y');
     const std::string text80(80, 'z');
@@ -42,13 +44,15 @@ TEST(FormatRecord, PadsToColumn72AndAppendsTheSequenceField) {
     }
 }
 
-TEST(RecordText, KeepsTheFirst72Characters) {
+TEST(RecordText, KeepsTheFirst72Characters)
+{
     const std::string line = std::string(72, 'a') + "00001230";
     EXPECT_EQ(record_text(line), std::string(72, 'a'));
     EXPECT_EQ(record_text("short"), "short");
 }
 
-TEST(ElementHeader, ReadsKindNumberCountAndNamePrefix) {
+TEST(ElementHeader, ReadsKindNumberCountAndNamePrefix)
+{
     struct {
         std::string_view line;
         element_kind kind;
@@ -58,16 +62,16 @@ TEST(ElementHeader, ReadsKindNumberCountAndNamePrefix) {
     } const cases[] = {
         {"M100 = MDI / 5,", element_kind::mdi, 100, 5, ""},
         {"P7 = PSET / 3,", element_kind::pset, 7, 3, ""},
-        {"   M12 = MDI /  44,                                                     00001100", element_kind::mdi,
-         12, 44, "   "},
+        {"   M12 = MDI /  44,                                                     00001100", element_kind::mdi, 12, 44,
+         "   "},
         {"XM3 = MDI / 2,", element_kind::mdi, 3, 2, "X"},
-        {"M = MDI / 2,", element_kind::mdi, 0, 2, ""},                  // no digit after the letter
+        {"M = MDI / 2,", element_kind::mdi, 0, 2, ""},  // no digit after the letter
         {"M0 = MDI / 0,", element_kind::mdi, 0, 0, ""},
         {"P12345 = PSET / 1,", element_kind::pset, 12345, 1, ""},
-        {"M4x = MDI / 9", element_kind::mdi, 4, 9, ""},                  // no comma after the count
-        {"M5 = MDI /,", element_kind::mdi, 5, 0, ""},                   // no count
-        {"M6 = MDI / -3,", element_kind::mdi, 6, 0, ""},                // a sign is no count
-        {"N1 = MDI / 2,", element_kind::mdi, 0, 2, "N1 = "},            // the keyword's own letter
+        {"M4x = MDI / 9", element_kind::mdi, 4, 9, ""},       // no comma after the count
+        {"M5 = MDI /,", element_kind::mdi, 5, 0, ""},         // no count
+        {"M6 = MDI / -3,", element_kind::mdi, 6, 0, ""},      // a sign is no count
+        {"N1 = MDI / 2,", element_kind::mdi, 0, 2, "N1 = "},  // the keyword's own letter
         {"M99999999999 = MDI / 1,", element_kind::mdi, 2147483647, 1, ""},
     };
     for (const auto& c : cases) {
@@ -81,7 +85,8 @@ TEST(ElementHeader, ReadsKindNumberCountAndNamePrefix) {
     }
 }
 
-TEST(ElementHeader, RecognisedByTheKeywordWithOneBlankBeforeTheSlash) {
+TEST(ElementHeader, RecognisedByTheKeywordWithOneBlankBeforeTheSlash)
+{
     EXPECT_TRUE(is_element_header("M1 = MDI / 3,"));
     EXPECT_TRUE(is_element_header("P1 = PSET / 3,"));
     EXPECT_FALSE(is_element_header("M1 = MDI/ 3,"));
@@ -92,20 +97,26 @@ TEST(ElementHeader, RecognisedByTheKeywordWithOneBlankBeforeTheSlash) {
     EXPECT_FALSE(holds_point_statement("P1 = POINT/ 1,2,3"));
 }
 
-TEST(PointLine, ReadsTheLeadingNumberOfEachField) {
+TEST(PointLine, ReadsTheLeadingNumberOfEachField)
+{
     struct {
         const char* name;
         std::string_view line;
         element_kind kind;
         vda_point expected;
     } const cases[] = {
-        {"PSET point with trailing comma", "     12.3456,    -0.5000,   100.0000,", element_kind::pset,
+        {"PSET point with trailing comma",
+         "     12.3456,    -0.5000,   100.0000,",
+         element_kind::pset,
          {12.3456, -0.5, 100.0}},
         {"last PSET point with sequence field",
-         "     12.3456,    -0.5000,   100.0000                                    00001040", element_kind::pset,
+         "     12.3456,    -0.5000,   100.0000                                    00001040",
+         element_kind::pset,
          {12.3456, -0.5, 100.0}},
-        {"MDI point: vector from fields 4-6, a seventh ignored", "1.5,2.5,3.5,0.0,-0.7071,0.7071,99.0",
-         element_kind::mdi, {1.5, 2.5, 3.5, 0.0, -0.7071, 0.7071}},
+        {"MDI point: vector from fields 4-6, a seventh ignored",
+         "1.5,2.5,3.5,0.0,-0.7071,0.7071,99.0",
+         element_kind::mdi,
+         {1.5, 2.5, 3.5, 0.0, -0.7071, 0.7071}},
         {"PSET reads no vector", "1,2,3,4,5,6", element_kind::pset, {1, 2, 3}},
         {"exponent and sign", " +1.0E2, -2.5e-1, .5", element_kind::pset, {100.0, -0.25, 0.5}},
         {"missing fields read as 0", "7.0,", element_kind::mdi, {7.0}},
@@ -124,15 +135,15 @@ TEST(PointLine, ReadsTheLeadingNumberOfEachField) {
     }
 }
 
-TEST(PointStatement, ReadsElementAndPointFromTheNameAndTheCoordinates) {
+TEST(PointStatement, ReadsElementAndPointFromTheNameAndTheCoordinates)
+{
     struct {
         std::string_view line;
         int element;
         int point;
         double x, y, z;
     } const cases[] = {
-        {"E12P3 = POINT /    10.0000,   -20.5000,     0.1250                      00001020", 12, 3, 10.0, -20.5,
-         0.125},
+        {"E12P3 = POINT /    10.0000,   -20.5000,     0.1250                      00001020", 12, 3, 10.0, -20.5, 0.125},
         {"P5 = POINT / 1,2,3", 0, 5, 1, 2, 3},
         {"E100P17 = POINT / 1.5,,", 100, 17, 1.5, 0, 0},
         {"E7P = POINT / 1,2,3", 7, 0, 1, 2, 3},
@@ -148,14 +159,16 @@ TEST(PointStatement, ReadsElementAndPointFromTheNameAndTheCoordinates) {
     }
 }
 
-TEST(Coordinate, FixedPointWithFourDecimalsInTenColumns) {
+TEST(Coordinate, FixedPointWithFourDecimalsInTenColumns)
+{
     EXPECT_EQ(format_coordinate(12.3456), "   12.3456");
     EXPECT_EQ(format_coordinate(-0.5), "   -0.5000");
     EXPECT_EQ(format_coordinate(0.00005), "    0.0001");
     EXPECT_EQ(format_coordinate(1234567.891), "1234567.8910");  // a wider value widens its field
 }
 
-TEST(PointTable, RowsWithDecimalCommaAndOptionalVector) {
+TEST(PointTable, RowsWithDecimalCommaAndOptionalVector)
+{
     EXPECT_EQ(point_table_head(),
               "<table>\n<tr><td>Element</td><td>Point</td><td>X</td><td>Y</td><td>Z</td>"
               "<td>vx</td><td>vy</td><td>vz</td></tr>\n");
@@ -167,7 +180,8 @@ TEST(PointTable, RowsWithDecimalCommaAndOptionalVector) {
     EXPECT_EQ(point_table_end(), "</table>\n");
 }
 
-TEST(RecordReader, LinesWithoutLineEndsInPiecesOf254) {
+TEST(RecordReader, LinesWithoutLineEndsInPiecesOf254)
+{
     const std::string long_line(300, 'a');
     const std::string full(254, 'b');
     struct {
@@ -190,7 +204,8 @@ TEST(RecordReader, LinesWithoutLineEndsInPiecesOf254) {
         ASSERT_TRUE(reader.open(dir / "in.vda"));
         std::vector<std::string> lines;
         std::string line;
-        while (reader.read(line)) lines.push_back(line);
+        while (reader.read(line))
+            lines.push_back(line);
         EXPECT_EQ(lines, c.expected);
     }
 }

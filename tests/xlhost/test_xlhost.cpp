@@ -104,12 +104,12 @@ TEST_F(WorkbookHost, TemplateSheetIsFilledAndTheRestKept)
         "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)",
         "Set objXlSheet = objXlWorkbook.Sheets(\"MESSWERTE\")",
         "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook",
-        "objXlSheet.Cells(1, 1).Value = \"neu\"",      // keeps its bold style
-        "objXlSheet.Cells(2, 2).Value = 7",            // number over number
-        "objXlSheet.Cells(3, 3).Value = 1.5",          // new row between rows 2 and 4
-        "objXlSheet.Cells(4, 1).Value = \"\"",         // cleared
-        "objXlSheet.Cells(5, 3).Value = \"Text\"",     // text over a formula
-        "objXlSheet.Cells(6, 1).Value = -3",           // new last row
+        "objXlSheet.Cells(1, 1).Value = \"neu\"",   // keeps its bold style
+        "objXlSheet.Cells(2, 2).Value = 7",         // number over number
+        "objXlSheet.Cells(3, 3).Value = 1.5",       // new row between rows 2 and 4
+        "objXlSheet.Cells(4, 1).Value = \"\"",      // cleared
+        "objXlSheet.Cells(5, 3).Value = \"Text\"",  // text over a formula
+        "objXlSheet.Cells(6, 1).Value = -3",        // new last row
         "objXlActiveWorkbook.Save",
         "objXlWorkbook.Close",
         "objXlApp.Quit",
@@ -126,8 +126,7 @@ TEST_F(WorkbookHost, TemplateSheetIsFilledAndTheRestKept)
               "sheet Auswertung\n"
               "A1 f [=Messwerte!B2+1]\n"
               "B1 s [fest]\n");
-    EXPECT_EQ(reader({"parts", dir / "template.xlsx", dir / "qv2excel.xls"}),
-              "changed xl/worksheets/sheet1.xml\n");
+    EXPECT_EQ(reader({"parts", dir / "template.xlsx", dir / "qv2excel.xls"}), "changed xl/worksheets/sheet1.xml\n");
 }
 
 // A replaced formula leaves the calculation chain, which goes as a whole;
@@ -160,8 +159,7 @@ TEST_F(WorkbookHost, ReplacedFormulaDropsTheCalculationChain)
               "changed xl/workbook.xml\n"
               "changed xl/worksheets/sheet1.xml\n");
     EXPECT_EQ(reader({"part", dir / "book.xlsx", "[Content_Types].xml"}).find("calcChain"), std::string::npos);
-    EXPECT_EQ(reader({"part", dir / "book.xlsx", "xl/_rels/workbook.xml.rels"}).find("calcChain"),
-              std::string::npos);
+    EXPECT_EQ(reader({"part", dir / "book.xlsx", "xl/_rels/workbook.xml.rels"}).find("calcChain"), std::string::npos);
     const std::string sheet = reader({"part", dir / "book.xlsx", "xl/worksheets/sheet1.xml"});
     EXPECT_NE(sheet.find("<x:dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("<x:row r=\"3\"><x:c r=\"C3\" t=\"inlineStr\"><x:is><x:t>neu</x:t></x:is></x:c></x:row>"),
@@ -187,35 +185,47 @@ TEST_F(WorkbookHost, FailuresWriteNoWorkbook)
         const char* message_part;
     };
     const failure cases[] = {
-        {"statement not understood, even after the save", tpl,
-         {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(1)", "sheet.Cells(1, 1).Value = 1",
-          "book.Save", "CreateObject(\"WScript.Shell\").Run \"touch x\""},
+        {"statement not understood, even after the save",
+         tpl,
+         {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(1)", "sheet.Cells(1, 1).Value = 1", "book.Save",
+          "CreateObject(\"WScript.Shell\").Run \"touch x\""},
          "line 7: statement not understood"},
-        {"no sheet of that name", tpl,
+        {"no sheet of that name",
+         tpl,
          {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(\"Fehlt\")", "book.Save"},
          "line 4: the workbook has no sheet \"Fehlt\""},
-        {"sheet number beyond the sheets", tpl,
-         {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(3)", "book.Save"}, "no sheet 3"},
-        {"not a workbook", "old binary workbook",
-         {"Dim app, book", start, open, "book.Save"}, "not an Office Open XML workbook"},
-        {"workbook missing", "",
-         {"Dim app, book", start, open, "book.Save"}, "cannot read"},
-        {"undeclared variable", tpl,
+        {"sheet number beyond the sheets",
+         tpl,
+         {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(3)", "book.Save"},
+         "no sheet 3"},
+        {"not a workbook",
+         "old binary workbook",
+         {"Dim app, book", start, open, "book.Save"},
+         "not an Office Open XML workbook"},
+        {"workbook missing", "", {"Dim app, book", start, open, "book.Save"}, "cannot read"},
+        {"undeclared variable",
+         tpl,
          {"Option Explicit", "Dim app, book", start, open, "Set sheet = book.Sheets(1)", "book.Save"},
          "line 5: variable sheet is not declared"},
-        {"another object", tpl,
+        {"another object",
+         tpl,
          {"Dim app, book", "Set app = WScript.CreateObject(\"Word.Application\")", open, "book.Save"},
          "line 2: cannot create an object of Word.Application"},
-        {"a new workbook saved without a name", "",
-         {"Dim app, book", start, "Set book = app.Workbooks.Add", "book.Save", save_new}, "line 4:"},
-        {"a closed workbook", "",
+        {"a new workbook saved without a name",
+         "",
+         {"Dim app, book", start, "Set book = app.Workbooks.Add", "book.Save", save_new},
+         "line 4:"},
+        {"a closed workbook",
+         "",
          {"Dim app, book", start, "Set book = app.Workbooks.Add", "book.Close", save_new},
          "line 5: book is a closed workbook"},
-        {"cell of a workbook given up by quitting", "",
+        {"cell of a workbook given up by quitting",
+         "",
          {"Dim app, book, sheet", start, "Set book = app.Workbooks.Add", "Set sheet = book.Sheets(1)", "app.Quit",
           "sheet.Cells(1, 1).Value = 1", save_new},
          "line 6:"},
-        {"saved into a missing folder", "",
+        {"saved into a missing folder",
+         "",
          {"Dim app, book", start, "Set book = app.Workbooks.Add",
           "book.SaveAs(\"" + (dir / "missing") + platform::path_separator + "new.xlsx\")"},
          "cannot create"},

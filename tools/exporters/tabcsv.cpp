@@ -118,7 +118,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabcsv", help_text)) return 0;
+    if (tabulix::frontend::answer_help("tabcsv", help_text))
+        return 0;
     return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output,
                                  write_table);
 }

@@ -23,7 +23,8 @@ constexpr const char* usage_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxlsadd", usage_text)) return 0;
+    if (tabulix::frontend::answer_help("tabxlsadd", usage_text))
+        return 0;
     const auto args = tabulix::frontend::arguments();
     if (args.size() != 6) {
         tabulix::frontend::print_usage(usage_text);

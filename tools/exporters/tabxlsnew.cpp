@@ -22,7 +22,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxlsnew", help_text)) return 0;
+    if (tabulix::frontend::answer_help("tabxlsnew", help_text))
+        return 0;
     tabulix::exporters::workbook_export job;
     job.program = "tabxlsnew";
     job.arguments = tabulix::read_exporter_arguments(tabulix::frontend::arguments());

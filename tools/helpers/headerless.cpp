@@ -22,7 +22,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("headerless", help_text)) return 0;
+    if (frontend::answer_help("headerless", help_text))
+        return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 1)
         return 0;

@@ -31,20 +31,12 @@ std::string path_part(const std::string& path, int number)
     path_folder(folder, path);
     path_file_name(file_name, path);
     switch (number) {
-    case 0:
-        return folder + platform::path_separator + file_name;
-    case 1:
-        return folder;
-    case 2:
-        return file_name;
-    case 3:
-        path_stem(part, file_name);
-        return part;
-    case 4:
-        path_extension(part, file_name);
-        return part;
-    default:
-        return {};
+    case 0: return folder + platform::path_separator + file_name;
+    case 1: return folder;
+    case 2: return file_name;
+    case 3: path_stem(part, file_name); return part;
+    case 4: path_extension(part, file_name); return part;
+    default: return {};
     }
 }
 
@@ -53,7 +45,8 @@ std::string path_part(const std::string& path, int number)
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("pathpart", usage_text)) return 0;
+    if (frontend::answer_help("pathpart", usage_text))
+        return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 2) {
         frontend::print_usage(usage_text);

@@ -27,8 +27,7 @@ using namespace tabulix;
 using platform::registry_root;
 constexpr auto quoted = frontend::file_form::quoted;
 
-constexpr const char* settings_key_names[] = {"SOFTWARE\\shbox\\FreePdfXP",
-                                              "SOFTWARE\\Wow6432Node\\shbox\\FreePdfXP"};
+constexpr const char* settings_key_names[] = {"SOFTWARE\\shbox\\FreePdfXP", "SOFTWARE\\Wow6432Node\\shbox\\FreePdfXP"};
 constexpr const char* start_command_key = "FreePDF\\shell\\open\\command";
 constexpr std::size_t control_line_chars = 510;
 constexpr std::size_t job_piece_chars = 2054;
@@ -46,23 +45,28 @@ struct pdf_job {
 // The folder of a path with a separator behind it. A path without a folder: the
 // root of the current drive on Windows (a lone backslash), the current folder
 // elsewhere.
-std::string folder_of(const std::string& path) {
+std::string folder_of(const std::string& path)
+{
     std::string folder;
     path_folder(folder, path);
-    if (path.find(platform::path_separator) == std::string::npos) folder = platform::folder_of_bare_name;
+    if (path.find(platform::path_separator) == std::string::npos)
+        folder = platform::folder_of_bare_name;
     return folder + platform::path_separator;
 }
 
 // Creates the file empty to learn whether it can be written. A path that holds a
 // line end (an unquoted last token of the control line keeps it) names no file.
-bool can_create(const std::string& path) {
-    if (path.find_first_of("\r\n") != std::string::npos) return false;
+bool can_create(const std::string& path)
+{
+    if (path.find_first_of("\r\n") != std::string::npos)
+        return false;
     platform::text_writer probe;
     return probe.open(path, platform::write_mode::direct) && probe.commit();
 }
 
 // Reads and deletes the control file, then settles the PDF path and the converter.
-void read_control_file(const std::string& control_path, pdf_job& job) {
+void read_control_file(const std::string& control_path, pdf_job& job)
+{
     platform::text_reader control;
     control.set_utf8_lines(false);  // the PDF path is a real file name
     if (control.open(control_path)) {
@@ -84,16 +88,19 @@ void read_control_file(const std::string& control_path, pdf_job& job) {
             job.pdf_path = folder_of(path) + name;
         }
         job.pdf_path_writable = can_create(job.pdf_path);
-        if (!job.pdf_path_writable) job.use_ghostscript = false;
+        if (!job.pdf_path_writable)
+            job.use_ghostscript = false;
     }
     platform::remove_file(job.pdf_path);
 }
 
 // Copies the print job into "~tmpfile.ps", its first title line naming the PDF.
-bool copy_print_job(const pdf_job& job) {
+bool copy_print_job(const pdf_job& job)
+{
     platform::remove_file(job.job_copy);
     platform::text_writer out;
-    if (!out.open(job.job_copy, platform::write_mode::replace_on_commit)) return false;
+    if (!out.open(job.job_copy, platform::write_mode::replace_on_commit))
+        return false;
     std::string file_name, title;
     path_file_name(file_name, job.pdf_path);
     path_stem(title, file_name);
@@ -115,10 +122,12 @@ bool copy_print_job(const pdf_job& job) {
 }
 
 // A start with the window shown and no standard handles, waited for.
-platform::process_request converter_start(std::vector<std::string> arguments) {
+platform::process_request converter_start(std::vector<std::string> arguments)
+{
     platform::process_request start;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) start.command_line += ' ';
+        if (i > 0)
+            start.command_line += ' ';
         start.command_line += quote_if_blank(arguments[i]);
     }
     start.arguments = std::move(arguments);
@@ -127,18 +136,22 @@ platform::process_request converter_start(std::vector<std::string> arguments) {
     return start;
 }
 
-void run_ghostscript(const pdf_job& job) {
+void run_ghostscript(const pdf_job& job)
+{
     platform::process_request start =
         converter_start({job.ghostscript, "-sDEVICE=pdfwrite", "-o", job.pdf_path, job.job_copy});
     platform::run_and_wait(start);
 }
 
-void wait_two_seconds() {
+void wait_two_seconds()
+{
     const std::time_t start = std::time(nullptr);
-    while (std::time(nullptr) < start + 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (std::time(nullptr) < start + 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-void run_freepdf(const pdf_job& job) {
+void run_freepdf(const pdf_job& job)
+{
     std::string command;
     if (platform::registry_key_exists(registry_root::classes_root, start_command_key))
         platform::registry_read_string(registry_root::classes_root, start_command_key, "", command);
@@ -169,7 +182,8 @@ void run_freepdf(const pdf_job& job) {
     platform::registry_write_string(hklm, job.settings_key, "Desktop", "");
 }
 
-int make_pdf(const std::string& control_path) {
+int make_pdf(const std::string& control_path)
+{
     pdf_job job;
     for (const char* key : settings_key_names) {
         if (platform::registry_key_exists(registry_root::local_machine, key)) {
@@ -196,11 +210,13 @@ int make_pdf(const std::string& control_path) {
     if (system_ghostscript && job.settings_key.empty()) {
         // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
         // makes the PDF, and a PDF path it cannot write is a failure.
-        if (!job.pdf_path_writable) return frontend::fail("pdfmaker", "cannot create", job.pdf_path, quoted);
+        if (!job.pdf_path_writable)
+            return frontend::fail("pdfmaker", "cannot create", job.pdf_path, quoted);
         job.use_ghostscript = true;
     }
 
-    if (!copy_print_job(job)) return frontend::fail("pdfmaker", "cannot write", job.job_copy, quoted);
+    if (!copy_print_job(job))
+        return frontend::fail("pdfmaker", "cannot write", job.job_copy, quoted);
     if (job.use_ghostscript)
         run_ghostscript(job);
     else
@@ -217,10 +233,13 @@ constexpr const char* help_text =
     "of CONTROLFILE names (\"NUMBER CHOICE PATH\", CHOICE 0: Ghostscript), then\n"
     "deletes CONTROLFILE. More: man pdfmaker\n";
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("pdfmaker", help_text)) return 0;
+    if (tabulix::frontend::answer_help("pdfmaker", help_text))
+        return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
-    if (arguments.size() != 1) return 0;
+    if (arguments.size() != 1)
+        return 0;
     return make_pdf(arguments[0]);
 }

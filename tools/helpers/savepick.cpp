@@ -19,15 +19,18 @@ using namespace tabulix;
 
 // The file-type list: "All files,*.*,PATTERN,PATTERN" with every comma turned
 // into a string end and one more string end at the close.
-std::string file_type_list(const std::string& pattern) {
+std::string file_type_list(const std::string& pattern)
+{
     std::string list = "All files,*.*," + pattern + "," + pattern;
     for (char& c : list)
-        if (c == ',') c = '\0';
+        if (c == ',')
+            c = '\0';
     list.append(2, '\0');
     return list;
 }
 
-int pick(const std::string& folder, const std::string& extension, bool oem_output) {
+int pick(const std::string& folder, const std::string& extension, bool oem_output)
+{
     const std::string pattern = "*." + extension;
     platform::save_dialog_request request;
     request.title = "Select " + pattern;
@@ -37,8 +40,10 @@ int pick(const std::string& folder, const std::string& extension, bool oem_outpu
     request.initial_folder = folder;
     request.default_extension = extension;
     std::string chosen;
-    if (!platform::show_save_dialog(request, chosen)) return 0;
-    if (oem_output && platform::console_is_oem) ansi_to_oem(chosen, chosen);
+    if (!platform::show_save_dialog(request, chosen))
+        return 0;
+    if (oem_output && platform::console_is_oem)
+        ansi_to_oem(chosen, chosen);
     std::fputs(chosen.c_str(), stdout);
     return 1;
 }
@@ -48,9 +53,11 @@ int pick(const std::string& folder, const std::string& extension, bool oem_outpu
 // The usage text, for a wrong argument count and for --help.
 constexpr const char* usage_text = "Usage: savepick Pathname Filter (without *., e.g.:\n\t\tsavepick c:\\bin txt";
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("savepick", usage_text)) return 0;
+    if (frontend::answer_help("savepick", usage_text))
+        return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() < 2) {
         frontend::print_usage(usage_text);

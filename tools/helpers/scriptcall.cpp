@@ -25,14 +25,17 @@ struct script_call {
     std::vector<std::string> arguments;  // elsewhere: the arguments as the shell passed them
 };
 
-script_call read_command_line() {
+script_call read_command_line()
+{
     script_call call;
     if (platform::command_line_is_text) {
         split_first_token(call.program, call.argument_text, platform::command_line_text());
     } else {
         const auto& argv = platform::argument_vector();
-        if (!argv.empty()) call.program = argv[0];
-        if (argv.size() > 1) call.arguments.assign(argv.begin() + 1, argv.end());
+        if (!argv.empty())
+            call.program = argv[0];
+        if (argv.size() > 1)
+            call.arguments.assign(argv.begin() + 1, argv.end());
     }
     return call;
 }
@@ -40,10 +43,12 @@ script_call read_command_line() {
 // Runs the copy: "call COPY FOLDER ARGUMENTS" through the command interpreter
 // (the command in the console's code page) on Windows; /bin/sh with the copy,
 // the folder and the arguments as they are elsewhere.
-void run_copy(const script_call& call, const std::string& copy, const std::string& folder) {
+void run_copy(const script_call& call, const std::string& copy, const std::string& folder)
+{
     if (platform::command_line_is_text) {
         std::string command = "call " + quote_if_blank(copy) + " " + quote_if_blank(folder);
-        if (!call.argument_text.empty()) command += " " + call.argument_text;
+        if (!call.argument_text.empty())
+            command += " " + call.argument_text;
         german_letters_to_oem(command, command);
         platform::run_command_interpreter(command);
     } else {
@@ -55,13 +60,16 @@ void run_copy(const script_call& call, const std::string& copy, const std::strin
 }
 
 // The program token without ".exe", and its file name.
-void program_name(const script_call& call, std::string& base, std::string& name) {
+void program_name(const script_call& call, std::string& base, std::string& name)
+{
     base = call.program;
-    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0) base.resize(base.size() - 4);
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0)
+        base.resize(base.size() - 4);
     path_file_name(name, base);
 }
 
-int call_script() {
+int call_script()
+{
     const script_call call = read_command_line();
     std::string base, name;
     program_name(call, base, name);
@@ -87,10 +95,12 @@ constexpr const char* help_text =
     "it there as a batch script (a shell script on Linux) with the program's\n"
     "folder and ARGUMENTS as its parameters. More: man scriptcall\n";
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     tabulix::platform::set_arguments(argc, argv);
     std::string base, name;
     program_name(read_command_line(), base, name);
-    if (name == "scriptcall" && tabulix::frontend::answer_help("scriptcall", help_text)) return 0;
+    if (name == "scriptcall" && tabulix::frontend::answer_help("scriptcall", help_text))
+        return 0;
     return call_script();
 }

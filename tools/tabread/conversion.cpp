@@ -33,8 +33,7 @@ void flush(table_output& out, platform::text_writer& file)
 }
 
 // The loop over the protocol's lines. False when reading failed.
-bool convert_lines(tabread_run& run, platform::text_reader& input, platform::text_writer& file,
-                   int header_lines)
+bool convert_lines(tabread_run& run, platform::text_reader& input, platform::text_writer& file, int header_lines)
 {
     line_history& history = run.history;
     std::string current = " ";
@@ -55,8 +54,8 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
         if (was_empty)
             current.assign(1, ' ');
         const int kind = classify_tabread_line(current, run.settings, run.recognition);
-        if (run.settings.table.row_header == 1 && !header_written
-            && ((line_counter == 0 && header_lines == 0) || !was_empty))
+        if (run.settings.table.row_header == 1 && !header_written &&
+            ((line_counter == 0 && header_lines == 0) || !was_empty))
             write_header_once();
         ++line_counter;
 
@@ -72,20 +71,11 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
                 match_search_table(run.settings.table.search, current);
             }
             break;
-        case kind_range:
-            handle_range_line(run, current);
-            break;
-        case kind_element:
-            handle_element_line(run, current);
-            break;
-        case kind_measurement:
-            handle_measurement_line(run, current);
-            break;
-        case kind_quartis_row:
-            handle_quartis_row(run);
-            break;
-        default:
-            break;
+        case kind_range: handle_range_line(run, current); break;
+        case kind_element: handle_element_line(run, current); break;
+        case kind_measurement: handle_measurement_line(run, current); break;
+        case kind_quartis_row: handle_quartis_row(run); break;
+        default: break;
         }
         if (run.output.html.size() >= output_block)
             flush(run.output, file);
@@ -120,8 +110,7 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     tabread_protocol_number(result.number, input_path);
 
     platform::text_reader settings_file;
-    const bool settings_found =
-        open_tabread_settings(settings_file, arguments.settings_file, arguments.input_folder);
+    const bool settings_found = open_tabread_settings(settings_file, arguments.settings_file, arguments.input_folder);
 
     platform::text_reader input;
     // Without a protocol file name there is nothing to convert and nothing to

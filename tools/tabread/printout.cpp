@@ -31,10 +31,7 @@ double field_value_in(std::string_view line, int a, int b, bool angle_line)
     return parse_tabread_angle(field_token(line, a, b));
 }
 
-void cut(std::string& dest, std::string_view line, int a, int b)
-{
-    dest.assign(column_view(line, a, b));
-}
+void cut(std::string& dest, std::string_view line, int a, int b) { dest.assign(column_view(line, a, b)); }
 
 // Element k (1 or 2) as a range line describes it.
 void read_element_data(tabread_run& run, std::string_view line, int k, reference_columns reference)
@@ -167,10 +164,7 @@ void finish_measurement(tabread_run& run, int measurement_number)
     }
 }
 
-bool is_long_range_line(std::string_view line)
-{
-    return is_tabread_range_line(line) == 1 && line.size() > 5;
-}
+bool is_long_range_line(std::string_view line) { return is_tabread_range_line(line) == 1 && line.size() > 5; }
 
 // The first measurement line of a Quartis block takes its elements from the
 // range lines above the block line and its block data from the block line.
@@ -237,8 +231,7 @@ void trimmed_field(std::string& dest, std::string_view text, int a, int b)
 void text_before_last_blank(std::string& dest, std::string_view line, int a, int b)
 {
     std::string_view part = column_view(line, a, b);
-    const std::size_t blank =
-        part.size() < 2 ? std::string_view::npos : part.substr(0, part.size() - 1).rfind(' ');
+    const std::size_t blank = part.size() < 2 ? std::string_view::npos : part.substr(0, part.size() - 1).rfind(' ');
     if (blank == std::string_view::npos) {
         dest.clear();
         return;

@@ -76,10 +76,7 @@ void fill_info(tabread_run& run, int k)
     record.pre_dat = field(run, info_key(k, info_prefix));
 }
 
-void write_row(tabread_run& run)
-{
-    write_data_row(run.output, run.settings, true);
-}
+void write_row(tabread_run& run) { write_data_row(run.output, run.settings, true); }
 
 }  // namespace
 

@@ -10,10 +10,7 @@ namespace {
 constexpr char sharp_s = '\xDF';
 constexpr char degree_sign = '\xB0';
 
-bool is_shifted_character(char c)
-{
-    return c == sharp_s || c == 'r' || c == 'd';
-}
+bool is_shifted_character(char c) { return c == sharp_s || c == 'r' || c == 'd'; }
 
 // How many characters the Quartis correction puts blanks before.
 std::size_t shifted_characters(std::string_view line)
@@ -37,8 +34,8 @@ bool corrected_prefix_fits(std::string_view line)
                 prefix[n++] = ' ';
         prefix[n++] = line[i];
     }
-    return n >= 5 && is_number_char(prefix[0]) && is_number_char(prefix[1]) && is_number_char(prefix[2])
-        && is_number_char(prefix[3]) && prefix[4] == ' ';
+    return n >= 5 && is_number_char(prefix[0]) && is_number_char(prefix[1]) && is_number_char(prefix[2]) &&
+           is_number_char(prefix[3]) && prefix[4] == ' ';
 }
 
 int count_columns(std::string_view line, int from, int to, int (*test)(char))
@@ -51,8 +48,7 @@ int count_columns(std::string_view line, int from, int to, int (*test)(char))
 
 }  // namespace
 
-int classify_tabread_line(std::string& line, const tabread_settings& settings,
-                          recognition_state& state)
+int classify_tabread_line(std::string& line, const tabread_settings& settings, recognition_state& state)
 {
     int kind = kind_other;
     if (settings.quartis == 0) {
@@ -74,8 +70,8 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings,
         // A copy without shifted characters is the line itself, and a copy of
         // 256 characters or more is dropped: neither needs to be made.
         const std::size_t shifted = shifted_characters(line);
-        if (shifted > 0 && line.size() + 3 * shifted < 256 && line.size() + 3 * shifted >= 75
-            && corrected_prefix_fits(line)) {
+        if (shifted > 0 && line.size() + 3 * shifted < 256 && line.size() + 3 * shifted >= 75 &&
+            corrected_prefix_fits(line)) {
             correct_quartis_line(state.corrected, line);
             if (is_tabread_measurement_line(state.corrected) == 1) {
                 line.swap(state.corrected);
@@ -109,8 +105,7 @@ int is_tabread_range_line(std::string_view line)
     }
     if (tail_empty || r == 0)
         return s == 10 ? 1 : 0;
-    return s + is_digit_or_minus(char_at(line, 60)) == 11
-                   && is_number_field(line, 67, 75, value_point_columns) == 1
+    return s + is_digit_or_minus(char_at(line, 60)) == 11 && is_number_field(line, 67, 75, value_point_columns) == 1
                ? 1
                : 0;
 }
@@ -146,8 +141,8 @@ int is_integer_token(std::string_view text)
 
 int is_tabread_angle_line(std::string_view line)
 {
-    return has_measurement_prefix(line) == 1 && is_angle_text(column_view(line, 12, 20)) == 1
-                   && is_angle_text(column_view(line, 67, 75)) == 1
+    return has_measurement_prefix(line) == 1 && is_angle_text(column_view(line, 12, 20)) == 1 &&
+                   is_angle_text(column_view(line, 67, 75)) == 1
                ? 1
                : 0;
 }

@@ -38,8 +38,7 @@ struct recognition_state {
 // The kind of the line; in Quartis mode splits it into the field table first.
 // A Quartis data row is emptied; a line that only a corrected copy makes a
 // measurement line is replaced by that copy. Updates the measurement run.
-int classify_tabread_line(std::string& line, const tabread_settings& settings,
-                          recognition_state& state);
+int classify_tabread_line(std::string& line, const tabread_settings& settings, recognition_state& state);
 
 // Measurement line: decimal values (the library's shape) or angles in the
 // converter's freer layout. 1 or 0.

@@ -16,8 +16,7 @@ namespace {
 // The entities of the cell encoding, and for each byte the number of its
 // entity (0: the byte stays).
 constexpr std::string_view entity_texts[] = {
-    "",        "&nbsp;",   "&quot;",  "&amp;",   "&lt;",    "&gt;",
-    "&deg;",   "&plusmn;", "&micro;", "&Oslash;", "&szlig;", "&oslash;",
+    "", "&nbsp;", "&quot;", "&amp;", "&lt;", "&gt;", "&deg;", "&plusmn;", "&micro;", "&Oslash;", "&szlig;", "&oslash;",
 };
 constexpr std::array<unsigned char, 256> entity_of = [] {
     std::array<unsigned char, 256> table{};
@@ -100,8 +99,7 @@ void append_cell(std::string& out, std::string_view text)
 }
 
 // The text a column shows in a data row.
-std::string_view column_text(const table_output& out, const tabread_settings& settings,
-                             const column_slot& slot)
+std::string_view column_text(const table_output& out, const tabread_settings& settings, const column_slot& slot)
 {
     if (slot.search_index >= 1 && slot.search_index <= search_entry_count)
         return settings.table.search.entries[static_cast<std::size_t>(slot.search_index) - 1].found_line;
@@ -152,10 +150,7 @@ std::span<const column_slot> used_columns(const tabread_settings& settings)
         .first(static_cast<std::size_t>(settings.table.column_count));
 }
 
-bool holds_non_blank(std::string_view text)
-{
-    return text.find_first_not_of(' ') != std::string_view::npos;
-}
+bool holds_non_blank(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
 
 }  // namespace
 

@@ -51,10 +51,10 @@ struct table_record {
     std::string element_art2;
     std::string element_name1;  // their element texts
     std::string element_name2;
-    std::string mass_named;     // name of the block or description
-    std::string prozent;        // percentage, whole number
-    std::string toleranz_art;   // kind of tolerance
-    std::string wirklaenge1;    // the two parts of the effective length
+    std::string mass_named;    // name of the block or description
+    std::string prozent;       // percentage, whole number
+    std::string toleranz_art;  // kind of tolerance
+    std::string wirklaenge1;   // the two parts of the effective length
     std::string wirklaenge2;
     std::string toleranz_feld;  // tolerance zone code
     std::string pre_dat;        // text printed in front of the nominal value

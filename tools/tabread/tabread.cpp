@@ -26,7 +26,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("tabread", help_text)) return 0;
+    if (frontend::answer_help("tabread", help_text))
+        return 0;
     // Each argument in its place; one not given stays empty.
     std::vector<std::string> given = frontend::arguments();
     given.resize(std::max<std::size_t>(given.size(), 5));
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
         // The conversion names the program in its line already.
         constexpr std::string_view own_name = "tabread: ";
         std::string_view text = result.error;
-        if (text.starts_with(own_name)) text.remove_prefix(own_name.size());
+        if (text.starts_with(own_name))
+            text.remove_prefix(own_name.size());
         frontend::fail("tabread", text);
     }
     return result.exit_code;

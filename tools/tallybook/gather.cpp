@@ -103,9 +103,9 @@ bool out_of_tolerance(double value, double nominal, double up_tol, double low_to
 bool is_own_output(const std::string& name)
 {
     const std::string lower = ascii_lowered(name);
-    static constexpr std::array<const char*, 9> outputs = {
-        "tabcsv.csv", "tabxml.xml", "qv2xls.xls", "qv2excel.xls", "qv2xls.vbs",
-        "tabread.htm", "tabulix.ini", "tabulix_ini", "tallybook.vbs"};
+    static constexpr std::array<const char*, 9> outputs = {"tabcsv.csv",   "tabxml.xml",  "qv2xls.xls",
+                                                           "qv2excel.xls", "qv2xls.vbs",  "tabread.htm",
+                                                           "tabulix.ini",  "tabulix_ini", "tallybook.vbs"};
     for (const char* output : outputs)
         if (lower == output)
             return true;
@@ -198,8 +198,7 @@ public:
             }
         }
         characteristic& c = find_or_add(p, up_tol, low_tol);
-        if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) ||
-            !same_decimal(c.low_tol, low_tol))
+        if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) || !same_decimal(c.low_tol, low_tol))
             c.limits_differ = true;
         if (out_of_tolerance(p.value, p.nominal, up_tol, low_tol))
             ++c.out_of_tol;
@@ -230,8 +229,8 @@ private:
 
 }  // namespace
 
-tally gather_protocols(const std::string& folder, const std::vector<std::string>& names,
-                       const tally_settings& settings, bool alternate)
+tally gather_protocols(const std::string& folder, const std::vector<std::string>& names, const tally_settings& settings,
+                       bool alternate)
 {
     tally result;
     characteristic_table table(result);

@@ -64,8 +64,8 @@ bool list_protocol_files(const std::string& folder, const std::string& pattern, 
 // be read is skipped and sets read_failed; a file without measurement rows is
 // skipped. With `alternate`, the alternate tolerances of the settings replace
 // the protocols' tolerances of their characteristics.
-tally gather_protocols(const std::string& folder, const std::vector<std::string>& names,
-                       const tally_settings& settings, bool alternate);
+tally gather_protocols(const std::string& folder, const std::vector<std::string>& names, const tally_settings& settings,
+                       bool alternate);
 
 // The limits a value is judged against: no limit on a side whose tolerance is 0.
 bool out_of_tolerance(double value, double nominal, double up_tol, double low_tol);

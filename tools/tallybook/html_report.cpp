@@ -101,8 +101,8 @@ void limit_line(std::string& html, double x1, double x2, double y, const char* c
 {
     html += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
             coordinate(y) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"" + dash + "/>";
-    html += "<text x=\"" + coordinate(x2 + 3) + "\" y=\"" + coordinate(y + 3) + "\" font-size=\"9\" fill=\"" +
-            colour + "\">" + html_text(label) + "</text>\n";
+    html += "<text x=\"" + coordinate(x2 + 3) + "\" y=\"" + coordinate(y + 3) + "\" font-size=\"9\" fill=\"" + colour +
+            "\">" + html_text(label) + "</text>\n";
 }
 
 // The values in protocol order with the nominal and the limits.
@@ -110,8 +110,9 @@ void run_chart(std::string& html, const characteristic& c, const summary& s)
 {
     constexpr double width = 440, height = 170, left = 8, top = 8, plot_w = 360, plot_h = 150;
     const scale sc = chart_scale(c, s);
-    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"440\" height=\"170\" viewBox=\"0 0 440 170\" "
-            "role=\"img\"><title>values in protocol order</title>\n";
+    html +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"440\" height=\"170\" viewBox=\"0 0 440 170\" "
+        "role=\"img\"><title>values in protocol order</title>\n";
     html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
             "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
     const double right = left + plot_w;
@@ -141,7 +142,8 @@ void run_chart(std::string& html, const characteristic& c, const summary& s)
                 hi = std::max(hi, c.values[k]);
             }
             const std::string x = coordinate(left + 6 + static_cast<double>(col));
-            points += x + "," + coordinate(sc.y(lo, top, plot_h)) + " " + x + "," + coordinate(sc.y(hi, top, plot_h)) + " ";
+            points +=
+                x + "," + coordinate(sc.y(lo, top, plot_h)) + " " + x + "," + coordinate(sc.y(hi, top, plot_h)) + " ";
         }
     }
     if (!points.empty())
@@ -176,8 +178,9 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
         count[std::min(bins - 1, static_cast<std::size_t>(std::max(0.0, at)))]++;
     }
     const std::size_t most = *std::max_element(count.begin(), count.end());
-    html += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"230\" height=\"170\" viewBox=\"0 0 230 170\" "
-            "role=\"img\"><title>histogram</title>\n";
+    html +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"230\" height=\"170\" viewBox=\"0 0 230 170\" "
+        "role=\"img\"><title>histogram</title>\n";
     html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
             "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
     // Values run upwards, as in the run chart; bars grow to the right.
@@ -201,8 +204,10 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
         mark(c.nominal + c.up_tol, "#c62828", "");
     if (c.low_tol != 0.0)
         mark(c.nominal + c.low_tol, "#c62828", "");
-    html += "\n<text x=\"" + coordinate(left + plot_w) + "\" y=\"169\" font-size=\"9\" fill=\"#444\" "
-            "text-anchor=\"end\">most: " + std::to_string(most) + "</text>\n</svg>";
+    html += "\n<text x=\"" + coordinate(left + plot_w) +
+            "\" y=\"169\" font-size=\"9\" fill=\"#444\" "
+            "text-anchor=\"end\">most: " +
+            std::to_string(most) + "</text>\n</svg>";
 }
 
 }  // namespace
@@ -215,21 +220,27 @@ std::string html_text(std::string_view text, bool file_name)
         const char ch = text[i];
         unsigned code = 0;
         std::size_t length = 0;
-        if (ch == '&') out += "&amp;";
-        else if (ch == '<') out += "&lt;";
-        else if (ch == '>') out += "&gt;";
-        else if (ch == '"') out += "&quot;";
-        else if (ch == '\r' || ch == '\n') out += ' ';
+        if (ch == '&')
+            out += "&amp;";
+        else if (ch == '<')
+            out += "&lt;";
+        else if (ch == '>')
+            out += "&gt;";
+        else if (ch == '"')
+            out += "&quot;";
+        else if (ch == '\r' || ch == '\n')
+            out += ' ';
         else if (references && (length = utf8_sequence(text, i, code)) != 0) {
             out += "&#" + std::to_string(code) + ";";
             i += length - 1;
-        } else out += ch;
+        } else
+            out += ch;
     }
     return out;
 }
 
-bool write_html_report(const std::string& path, const std::string& folder, const std::string& date,
-                       const tally& t, const std::vector<summary>& summaries)
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
+                       const std::vector<summary>& summaries)
 {
     platform::text_writer file;
     if (!file.open(path, platform::write_mode::replace_on_commit))
@@ -269,12 +280,14 @@ bool write_html_report(const std::string& path, const std::string& folder, const
         file.write(html);
         html.clear();
     }
-    html += "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
-            "Limits: nominal + upper tol (USL), nominal + lower tol (LSL) of the first protocol; "
-            "a tolerance of 0 is no limit on its side.";
+    html +=
+        "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
+        "Limits: nominal + upper tol (USL), nominal + lower tol (LSL) of the first protocol; "
+        "a tolerance of 0 is no limit on its side.";
     if (any_differ)
-        html += " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
-                "against its own protocol's limits.";
+        html +=
+            " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
+            "against its own protocol's limits.";
     html += "</p>\n";
 
     html += "<h2>Charts</h2>\n<div class=\"charts\">\n";

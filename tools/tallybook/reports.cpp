@@ -111,8 +111,7 @@ private:
 };
 
 // The statistics rows (after the title row when asked for); gives the last row written.
-int write_statistics_cells(cell_writer& cells, const tally& t, const std::vector<summary>& summaries,
-                           bool row_header)
+int write_statistics_cells(cell_writer& cells, const tally& t, const std::vector<summary>& summaries, bool row_header)
 {
     int row = 0;
     if (row_header) {

@@ -13,9 +13,9 @@
 namespace tabulix::tallybook {
 
 // The column titles of the statistics table.
-inline constexpr const char* statistics_columns[] = {
-    "number", "measurement", "name", "n",   "nominal", "upper tol", "lower tol", "mean",
-    "s",      "min",         "max",  "range", "Cp",    "Cpk",       "out of tol"};
+inline constexpr const char* statistics_columns[] = {"number",    "measurement", "name", "n",   "nominal",
+                                                     "upper tol", "lower tol",   "mean", "s",   "min",
+                                                     "max",       "range",       "Cp",   "Cpk", "out of tol"};
 
 // The texts of one characteristic's row, numbers written with `separator`
 // (at most seven decimals; an empty text where there is no value).
@@ -34,8 +34,8 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
 
 // "tallybook.htm": folder, date, protocols read and skipped, the statistics
 // table and one chart pair per characteristic.
-bool write_html_report(const std::string& path, const std::string& folder, const std::string& date,
-                       const tally& t, const std::vector<summary>& summaries);
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
+                       const std::vector<summary>& summaries);
 
 // "tallybook_values.htm": every value with its characteristic and protocol file.
 bool write_values_page(const std::string& path, const std::string& folder, const tally& t);

@@ -10,7 +10,6 @@
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"
 
-
 namespace tabulix::tallybook {
 
 namespace {
@@ -59,8 +58,7 @@ int run(const options& what)
         frontend::fail("tallybook", "unknown argument", what.wrong);
         frontend::print_usage(usage_text(), stderr);
         return 1;
-    case options::action::run:
-        break;
+    case options::action::run: break;
     }
     const std::string& folder = what.folder;
     const std::string shown = folder.empty() ? std::string(".") + platform::path_separator : folder;

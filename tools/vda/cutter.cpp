@@ -33,7 +33,8 @@ struct element_file {
 };
 
 // '<folder><separator><stem of the input's file name>_<number as "%4i", blanks as 0>.vda'
-std::string element_file_name(const std::string& folder, const std::string& input, int number) {
+std::string element_file_name(const std::string& folder, const std::string& input, int number)
+{
     std::string file_name, stem;
     path_file_name(file_name, input);
     path_stem(stem, file_name);
@@ -42,19 +43,23 @@ std::string element_file_name(const std::string& folder, const std::string& inpu
 
 // Writes the records of the first `count` lines of the input, numbered from
 // 1010: the input is read again, so the header part is never held in memory.
-bool copy_header_part(const std::string& input, int count, element_file& file) {
+bool copy_header_part(const std::string& input, int count, element_file& file)
+{
     record_reader reader;
-    if (!reader.open(input)) return false;
+    if (!reader.open(input))
+        return false;
     std::string line;
     for (int n = 0; n < count; ++n) {
-        if (!reader.read(line)) return false;
+        if (!reader.read(line))
+            return false;
         file.write(record_text(line), first_header_number + record_step * n);
     }
     return true;
 }
 
 // Writes the trailer behind the last record and puts the file in place.
-bool complete(element_file& file) {
+bool complete(element_file& file)
+{
     int number = file.last;
     for (const char* text : trailer) {
         number += record_step;
@@ -66,9 +71,11 @@ bool complete(element_file& file) {
 
 }  // namespace
 
-int cut_into_elements(std::string_view program, const std::string& input, const std::string& folder) {
+int cut_into_elements(std::string_view program, const std::string& input, const std::string& folder)
+{
     record_reader reader;
-    if (!reader.open(input)) return frontend::fail(program, "cannot read", input, quoted);
+    if (!reader.open(input))
+        return frontend::fail(program, "cannot read", input, quoted);
 
     int header_lines = 0;  // lines before the first element
     bool element_read = false;
@@ -80,8 +87,10 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
         if (file.open && file.pending == 0 && !complete(file))
             return frontend::fail(program, "cannot write", file.name, quoted);
         if (!is_element_header(line)) {
-            if (line.find('/') != std::string::npos) saved = text;
-            if (!element_read) ++header_lines;
+            if (line.find('/') != std::string::npos)
+                saved = text;
+            if (!element_read)
+                ++header_lines;
             if (file.open && file.pending > 0) {
                 file.last += record_step;
                 file.write(text, file.last);
@@ -90,11 +99,13 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
             continue;
         }
         // An element cut short by the next header still gets its trailer.
-        if (file.open && !complete(file)) return frontend::fail(program, "cannot write", file.name, quoted);
+        if (file.open && !complete(file))
+            return frontend::fail(program, "cannot write", file.name, quoted);
         element_header element = parse_element_header(line);
         element_read = true;
         file.name = element_file_name(folder, input, element.number);
-        if (!file.writer.open(file.name)) return frontend::fail(program, "cannot create", file.name, quoted);
+        if (!file.writer.open(file.name))
+            return frontend::fail(program, "cannot create", file.name, quoted);
         file.open = true;
         file.pending = element.point_count;
         // The element header takes the number that follows the header part.
@@ -113,10 +124,12 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
         file.last = s;
     }
     if (reader.failed()) {
-        if (file.open) file.writer.discard();
+        if (file.open)
+            file.writer.discard();
         return frontend::fail(program, "cannot read", input, quoted);
     }
-    if (file.open && !complete(file)) return frontend::fail(program, "cannot write", file.name, quoted);
+    if (file.open && !complete(file))
+        return frontend::fail(program, "cannot write", file.name, quoted);
     return 0;
 }
 

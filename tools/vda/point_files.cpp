@@ -14,7 +14,8 @@ constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_record_number = 1000;
 constexpr int record_step = 10;
 
-std::string coordinates(const vda_point& p) {
+std::string coordinates(const vda_point& p)
+{
     std::string text = format_coordinate(p.x);
     text += ',';
     text += format_coordinate(p.y);
@@ -24,7 +25,8 @@ std::string coordinates(const vda_point& p) {
 }
 
 // '<prefix>P<number> = PSET / <count>,'
-std::string point_set_header(const element_header& element) {
+std::string point_set_header(const element_header& element)
+{
     std::string text = element.name_prefix;
     text += 'P';
     text += std::to_string(element.number);
@@ -35,15 +37,18 @@ std::string point_set_header(const element_header& element) {
 }
 
 // Five blanks, then x, y, z; a comma behind all but the element's last point.
-std::string point_set_point(const vda_point& point, bool last) {
+std::string point_set_point(const vda_point& point, bool last)
+{
     std::string text = "     ";
     text += coordinates(point);
-    if (!last) text += ',';
+    if (!last)
+        text += ',';
     return text;
 }
 
 // 'E<element>P<point> = POINT / x,y,z'
-std::string single_point(int element, int index, const vda_point& point) {
+std::string single_point(int element, int index, const vda_point& point)
+{
     std::string text = "E";
     text += std::to_string(element);
     text += 'P';
@@ -56,11 +61,14 @@ std::string single_point(int element, int index, const vda_point& point) {
 }  // namespace
 
 int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
-                       const std::string& table, point_output form) {
+                       const std::string& table, point_output form)
+{
     record_reader reader;
-    if (!reader.open(input)) return frontend::fail(program, "cannot read", input, quoted);
+    if (!reader.open(input))
+        return frontend::fail(program, "cannot read", input, quoted);
     platform::text_writer out;
-    if (!out.open(output)) return frontend::fail(program, "cannot create", output, quoted);
+    if (!out.open(output))
+        return frontend::fail(program, "cannot create", output, quoted);
     platform::text_writer html;
     const bool with_table = !table.empty();
     if (with_table) {
@@ -116,11 +124,13 @@ int convert_point_file(std::string_view program, const std::string& input, const
     reader.close();
     if (read_failed) {
         out.discard();
-        if (with_table) html.discard();
+        if (with_table)
+            html.discard();
         return frontend::fail(program, "cannot read", input, quoted);
     }
     if (!out.commit()) {
-        if (with_table) html.discard();
+        if (with_table)
+            html.discard();
         return frontend::fail(program, "cannot write", output, quoted);
     }
     if (with_table) {

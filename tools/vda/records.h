@@ -24,7 +24,8 @@ inline constexpr std::size_t record_read_chars = 254;
 // most record_read_chars characters; a line of exactly that length is one line.
 class record_reader {
 public:
-    bool open(const std::string& path) {
+    bool open(const std::string& path)
+    {
         split_ = false;
         return reader_.open(path);
     }
@@ -55,8 +56,8 @@ enum class element_kind { mdi, pset };
 // An MDI or PSET header line as read by parse_element_header.
 struct element_header {
     element_kind kind = element_kind::mdi;
-    int number = 0;        // digits directly after the name's first 'M' / 'P'
-    int point_count = 0;   // how many of the following lines are its points
+    int number = 0;           // digits directly after the name's first 'M' / 'P'
+    int point_count = 0;      // how many of the following lines are its points
     std::string name_prefix;  // the text before that letter
 };
 
@@ -85,8 +86,8 @@ vda_point parse_point_line(std::string_view line, element_kind kind);
 
 // A single POINT statement named 'E<element>P<point> = POINT / x,y,z'.
 struct point_statement {
-    int element = 0;  // the number between the first character and the first 'P'
-    int point = 0;    // the number directly after that 'P', up to the '='
+    int element = 0;         // the number between the first character and the first 'P'
+    int point = 0;           // the number directly after that 'P', up to the '='
     vda_point point_values;  // x, y, z from the fields after "POINT /"
 };
 

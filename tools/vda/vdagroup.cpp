@@ -9,11 +9,13 @@
 // The usage text, for a wrong argument count and for --help.
 constexpr const char* usage_text = "Usage: vdagroup.exe inputfile.vda outputfile.vda [outputfile.htm]";
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace tabulix;
     using namespace tabulix::vda;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("vdagroup", usage_text)) return 0;
+    if (frontend::answer_help("vdagroup", usage_text))
+        return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() < 2) {
         show_usage("vdagroup", usage_text);

@@ -314,39 +314,27 @@ bool runner::execute(const statement& s, std::string& message)
     int sheet = -1;
     switch (s.kind) {
     case statement_kind::option_explicit:
-    case statement_kind::declare:
-        return true;
+    case statement_kind::declare: return true;
     case statement_kind::assign_text: {
         value v;
         v.type = value::kind::text;
         v.text = s.argument.text;
         return assign(s.target, v, message);
     }
-    case statement_kind::create_application:
-        return create_application(s, message);
+    case statement_kind::create_application: return create_application(s, message);
     case statement_kind::add_workbook:
-    case statement_kind::open_workbook:
-        return add_book(s, message);
-    case statement_kind::active_workbook:
-        return assign_active_book(s, message);
+    case statement_kind::open_workbook: return add_book(s, message);
+    case statement_kind::active_workbook: return assign_active_book(s, message);
     case statement_kind::sheet_by_index:
-    case statement_kind::sheet_by_name:
-        return select_sheet(s, message);
+    case statement_kind::sheet_by_name: return select_sheet(s, message);
     case statement_kind::set_number:
-    case statement_kind::set_text:
-        return set_cell(s, message);
-    case statement_kind::select_cell:
-        return sheet_of(s.object, book, sheet, message);
+    case statement_kind::set_text: return set_cell(s, message);
+    case statement_kind::select_cell: return sheet_of(s.object, book, sheet, message);
     case statement_kind::save_as:
-    case statement_kind::save:
-        return save_book(s, message);
-    case statement_kind::close:
-        return close_book(s, message);
-    case statement_kind::quit:
-        return quit_application(s, message);
-    case statement_kind::quit_script:
-        quit_ = true;
-        return true;
+    case statement_kind::save: return save_book(s, message);
+    case statement_kind::close: return close_book(s, message);
+    case statement_kind::quit: return quit_application(s, message);
+    case statement_kind::quit_script: quit_ = true; return true;
     }
     message = "statement not understood";
     return false;

@@ -17,7 +17,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("xlhost", help_text)) return 0;
+    if (tabulix::frontend::answer_help("xlhost", help_text))
+        return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
     if (arguments.size() != 1) {
         tabulix::frontend::print_usage("usage: xlhost SCRIPT\n", stderr);
@@ -26,7 +27,9 @@ int main(int argc, char** argv)
     const std::string& path = arguments[0];
     std::vector<tabulix::xlhost::statement> script;
     std::string error;
-    if (!tabulix::xlhost::read_script(path, script, error)) return tabulix::frontend::fail("xlhost", error);
-    if (!tabulix::xlhost::run_script(script, error)) return tabulix::frontend::fail("xlhost", path + ": " + error);
+    if (!tabulix::xlhost::read_script(path, script, error))
+        return tabulix::frontend::fail("xlhost", error);
+    if (!tabulix::xlhost::run_script(script, error))
+        return tabulix::frontend::fail("xlhost", path + ": " + error);
     return 0;
 }

@@ -33,8 +33,8 @@ std::string relationships_part(std::string_view part_name)
 // The zip entry name a relationship target names, seen from a source folder.
 std::string resolve_target(std::string_view source_folder, std::string_view target)
 {
-    std::string path = target.starts_with('/') ? std::string(target.substr(1))
-                                               : std::string(source_folder) + std::string(target);
+    std::string path =
+        target.starts_with('/') ? std::string(target.substr(1)) : std::string(source_folder) + std::string(target);
     std::vector<std::string> segments;
     std::size_t start = 0;
     while (start <= path.size()) {

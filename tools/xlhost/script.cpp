@@ -40,10 +40,12 @@ bool tokenize(std::string_view line, std::vector<token>& tokens, std::string& er
             tokens.push_back({token_kind::name, name});
         } else if (is_digit(c)) {
             std::string digits;
-            while (i < line.size() && is_digit(line[i])) digits += line[i++];
+            while (i < line.size() && is_digit(line[i]))
+                digits += line[i++];
             if (i + 1 < line.size() && line[i] == '.' && is_digit(line[i + 1])) {
                 digits += line[i++];
-                while (i < line.size() && is_digit(line[i])) digits += line[i++];
+                while (i < line.size() && is_digit(line[i]))
+                    digits += line[i++];
             }
             tokens.push_back({token_kind::number, digits});
         } else if (c == '"') {
@@ -337,11 +339,8 @@ bool read_script(const std::string& path, std::vector<statement>& out, std::stri
             s.line = number;
             out.push_back(std::move(s));
             break;
-        case line_result::empty:
-            break;
-        case line_result::error:
-            error = path + " line " + std::to_string(number) + ": " + reason;
-            return false;
+        case line_result::empty: break;
+        case line_result::error: error = path + " line " + std::to_string(number) + ": " + reason; return false;
         }
     }
     if (reader.failed()) {

@@ -78,9 +78,8 @@ std::string escape_cell_text(std::string_view text)
 
 bool needs_space_preserved(std::string_view text)
 {
-    return !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
-                             text.back() == '\t' || text.find("  ") != std::string_view::npos ||
-                             text.find('\t') != std::string_view::npos);
+    return !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t' ||
+                             text.find("  ") != std::string_view::npos || text.find('\t') != std::string_view::npos);
 }
 
 // The cell range a sheet's cells take, grown one cell at a time.
@@ -180,8 +179,8 @@ pugi::xml_node sheet_filler::add_row(int r)
 {
     const std::string tag = prefix_ + "row";
     const auto next = rows_.upper_bound(r);
-    pugi::xml_node row = next == rows_.end() ? data_.append_child(tag.c_str())
-                                             : data_.insert_child_before(tag.c_str(), next->second);
+    pugi::xml_node row =
+        next == rows_.end() ? data_.append_child(tag.c_str()) : data_.insert_child_before(tag.c_str(), next->second);
     row.append_attribute("r").set_value(r);
     rows_[r] = row;
     return row;
@@ -191,8 +190,8 @@ pugi::xml_node sheet_filler::add_cell(pugi::xml_node row, std::map<int, pugi::xm
 {
     const std::string tag = prefix_ + "c";
     const auto next = cells.upper_bound(column);
-    pugi::xml_node cell = next == cells.end() ? row.append_child(tag.c_str())
-                                              : row.insert_child_before(tag.c_str(), next->second);
+    pugi::xml_node cell =
+        next == cells.end() ? row.append_child(tag.c_str()) : row.insert_child_before(tag.c_str(), next->second);
     cell.append_attribute("r").set_value(cell_reference(r, column).c_str());
     cells[column] = cell;
     return cell;

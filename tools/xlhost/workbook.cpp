@@ -206,8 +206,7 @@ bool workbook::drop_calculation_chain(std::string& error)
     }
     for (pugi::xml_node n = types_doc.document_element().first_child(); n;) {
         const pugi::xml_node next = n.next_sibling();
-        if (is_element(n, "Override", content_types_ns) &&
-            same_part_name(n.attribute("PartName").value(), "/" + chain))
+        if (is_element(n, "Override", content_types_ns) && same_part_name(n.attribute("PartName").value(), "/" + chain))
             types_doc.document_element().remove_child(n);
         n = next;
     }
@@ -230,8 +229,8 @@ bool workbook::request_recalculation(std::string& error)
     if (!calc) {
         // calcPr stands after the sheets and defined names, before these.
         static const std::initializer_list<std::string_view> later = {
-            "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr", "smartTagTypes",
-            "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst",
+            "oleSize",       "customWorkbookViews", "pivotCaches",       "smartTagPr", "smartTagTypes",
+            "webPublishing", "fileRecoveryPr",      "webPublishObjects", "extLst",
         };
         pugi::xml_node before;
         for (pugi::xml_node n : root.children()) {

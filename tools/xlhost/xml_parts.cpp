@@ -19,10 +19,7 @@ std::string_view namespace_of(pugi::xml_node element, std::string_view prefix)
 class string_writer : public pugi::xml_writer {
 public:
     explicit string_writer(std::string& out) : out_(out) {}
-    void write(const void* data, std::size_t size) override
-    {
-        out_.append(static_cast<const char*>(data), size);
-    }
+    void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
 
 private:
     std::string& out_;
