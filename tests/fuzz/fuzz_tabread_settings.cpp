@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "conversion.h"
+#include "tabread/conversion.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/textfile.h"
-#include "settings.h"
+#include "tabread/settings.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tabulix;
+    using namespace tabulix::vda;
     fuzz::clear_scratch_folder();
     const std::string input = fuzz::input_file(data, size, "housing.vda");
 
