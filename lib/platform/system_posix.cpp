@@ -19,34 +19,16 @@ extern char** environ;
 
 namespace tabulix::platform {
 
-namespace {
-std::vector<std::string>& stored_arguments()
-{
-    static std::vector<std::string> args;
-    return args;
-}
-}  // namespace
-
-void set_arguments(int argc, char** argv)
-{
-    auto& args = stored_arguments();
-    args.clear();
-    for (int i = 0; i < argc; ++i)
-        args.emplace_back(argv[i] ? argv[i] : "");
-}
-
 std::string command_line_text()
 {
     std::string text;
-    for (const auto& a : stored_arguments()) {
+    for (const auto& a : argument_vector()) {
         if (!text.empty())
             text += ' ';
         text += a;
     }
     return text;
 }
-
-const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
 std::FILE* binary_standard_input() { return stdin; }
 

@@ -16,12 +16,6 @@ static_assert(create_new_process_group == CREATE_NEW_PROCESS_GROUP &&
               create_breakaway_from_job == CREATE_BREAKAWAY_FROM_JOB);
 
 namespace {
-std::vector<std::string>& stored_arguments()
-{
-    static std::vector<std::string> args;
-    return args;
-}
-
 std::string quoted_if_needed(const std::string& arg)
 {
     if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos)
@@ -39,21 +33,11 @@ HANDLE open_for_child(const std::string& path, bool write)
 }
 }  // namespace
 
-void set_arguments(int argc, char** argv)
-{
-    auto& args = stored_arguments();
-    args.clear();
-    for (int i = 0; i < argc; ++i)
-        args.emplace_back(argv[i] ? argv[i] : "");
-}
-
 std::string command_line_text()
 {
     const char* text = GetCommandLineA();
     return text ? std::string(text) : std::string();
 }
-
-const std::vector<std::string>& argument_vector() { return stored_arguments(); }
 
 std::FILE* binary_standard_input()
 {

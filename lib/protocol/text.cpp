@@ -54,16 +54,29 @@ std::string_view column_view(std::string_view text, int from, int to)
     return text.substr(first - 1, last - first + 1);
 }
 
-int text_to_int(std::string_view text)
+namespace {
+
+// The position after the leading white space and a sign; `negative` tells
+// whether the sign was a minus.
+std::size_t after_blanks_and_sign(std::string_view text, bool& negative)
 {
     std::size_t i = 0;
     while (i < text.size() && is_white_space(text[i]))
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+}  // namespace
+
+int text_to_int(std::string_view text)
+{
+    bool negative = false;
+    std::size_t i = after_blanks_and_sign(text, negative);
     // Accumulate as a negative number so that INT_MIN is reachable.
     long long value = 0;
     for (; i < text.size() && is_digit(text[i]); ++i) {
@@ -77,14 +90,8 @@ int text_to_int(std::string_view text)
 
 double text_to_double(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && is_white_space(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = after_blanks_and_sign(text, negative);
     double short_value = 0.0;
     if (short_number_value(text, i, short_value))
         return negative ? -short_value : short_value;
