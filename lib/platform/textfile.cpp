@@ -87,19 +87,17 @@ struct line_bytes {
 // Sixteen bytes at a time (a vector register where the processor has one).
 using byte_block = unsigned char __attribute__((vector_size(16)));
 
-byte_block load_block(const unsigned char* bytes)
-{
-    byte_block block;
-    std::memcpy(&block, bytes, sizeof block);
-    return block;
-}
-
-bool any_top_bit(byte_block block)
+// Whether one of the 16 bytes at `bytes` is 0x80 or above.
+bool any_top_bit_in(const unsigned char* bytes)
 {
     std::uint64_t words[2];
-    std::memcpy(words, &block, sizeof words);
+    std::memcpy(words, bytes, sizeof words);
     return ((words[0] | words[1]) & 0x8080808080808080ull) != 0;
 }
+
+// A block is passed by reference: a processor without vector registers
+// (32-bit x86) would pass it by value another way than one with them.
+bool any_top_bit(const byte_block& block) { return any_top_bit_in(reinterpret_cast<const unsigned char*>(&block)); }
 
 line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count)
 {
@@ -114,7 +112,8 @@ line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count)
     byte_block high{};
     byte_block control{};
     const auto take = [&](const unsigned char* at) {
-        const byte_block block = load_block(at);
+        byte_block block;
+        std::memcpy(&block, at, sizeof block);
         high |= block;
         control |= reinterpret_cast<byte_block>(block < 0x20);
     };
@@ -132,7 +131,7 @@ line_bytes scan_line_bytes(const unsigned char* bytes, std::size_t count)
 bool may_be_utf8(const unsigned char* bytes, std::size_t count)
 {
     std::size_t i = 0;
-    while (i + sizeof(byte_block) <= count && !any_top_bit(load_block(bytes + i)))
+    while (i + sizeof(byte_block) <= count && !any_top_bit_in(bytes + i))
         i += sizeof(byte_block);
     while (i < count && bytes[i] < 0x80)
         ++i;
