@@ -103,7 +103,7 @@ protected:
         run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
         run.stdout_file = regdir / "reg.out";
         run.stderr_file = regdir / "reg.err";
-        return platform::run_and_wait(run);
+        return tabulix::test::start_and_wait(run);
     }
 
     std::string setting(const std::string& name)

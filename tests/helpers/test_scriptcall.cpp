@@ -53,7 +53,7 @@ protected:
         start.working_folder = working_folder;
         start.stderr_file = io / "stderr";
         start.stdout_file = io / "stdout";
-        int code = platform::run_and_wait(start);
+        int code = tabulix::test::start_and_wait(start);
         return {code, read_file(io / "stderr")};
     }
 
