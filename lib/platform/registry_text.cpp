@@ -9,20 +9,10 @@ namespace tabulix::platform {
 
 namespace {
 
-bool same_text(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i]))
-            return false;
-    return true;
-}
-
 // True when `path` is `base` or lies below it.
 bool is_at_or_below(std::string_view path, std::string_view base)
 {
-    if (path.size() < base.size() || !same_text(path.substr(0, base.size()), base))
+    if (path.size() < base.size() || !ascii_equal_ignoring_case(path.substr(0, base.size()), base))
         return false;
     return path.size() == base.size() || path[base.size()] == '\\';
 }
@@ -170,7 +160,7 @@ reg_document parse_reg_text(std::string_view text)
             if (path.empty())
                 continue;
             auto found = std::find_if(document.keys.begin(), document.keys.end(),
-                                      [&](const reg_key& k) { return same_text(k.path, path); });
+                                      [&](const reg_key& k) { return ascii_equal_ignoring_case(k.path, path); });
             if (found == document.keys.end()) {
                 document.keys.push_back(reg_key{path, {}});
                 found = document.keys.end() - 1;
@@ -259,7 +249,7 @@ std::string format_reg_text(const reg_document& document)
 void set_reg_value(reg_key& key, reg_value value)
 {
     for (auto& v : key.values) {
-        if (same_text(v.name, value.name)) {
+        if (ascii_equal_ignoring_case(v.name, value.name)) {
             v = std::move(value);
             return;
         }
@@ -269,13 +259,13 @@ void set_reg_value(reg_key& key, reg_value value)
 
 bool remove_reg_value(reg_key& key, std::string_view name)
 {
-    return std::erase_if(key.values, [&](const reg_value& v) { return same_text(v.name, name); }) > 0;
+    return std::erase_if(key.values, [&](const reg_value& v) { return ascii_equal_ignoring_case(v.name, name); }) > 0;
 }
 
 reg_key* find_reg_key(reg_document& document, std::string_view path)
 {
     for (auto& key : document.keys)
-        if (same_text(key.path, path))
+        if (ascii_equal_ignoring_case(key.path, path))
             return &key;
     return nullptr;
 }
@@ -283,7 +273,7 @@ reg_key* find_reg_key(reg_document& document, std::string_view path)
 const reg_key* find_reg_key(const reg_document& document, std::string_view path)
 {
     for (const auto& key : document.keys)
-        if (same_text(key.path, path))
+        if (ascii_equal_ignoring_case(key.path, path))
             return &key;
     return nullptr;
 }
@@ -298,7 +288,7 @@ bool reg_string_value(const reg_key& key, std::string_view name, std::string& va
 {
     value.clear();
     for (const auto& v : key.values) {
-        if (!same_text(v.name, name))
+        if (!ascii_equal_ignoring_case(v.name, name))
             continue;
         if (v.is_string) {
             value = v.data;
@@ -306,7 +296,7 @@ bool reg_string_value(const reg_key& key, std::string_view name, std::string& va
         }
         std::string_view data = v.data;
         for (std::string_view prefix : {"hex(1):", "hex(2):"}) {
-            if (data.size() >= prefix.size() && same_text(data.substr(0, prefix.size()), prefix)) {
+            if (data.size() >= prefix.size() && ascii_equal_ignoring_case(data.substr(0, prefix.size()), prefix)) {
                 if (!hex_bytes(data.substr(prefix.size()), value)) {
                     value.clear();
                     return false;

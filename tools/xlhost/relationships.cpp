@@ -5,15 +5,7 @@
 
 namespace tabulix::xlhost {
 
-bool same_part_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i]))
-            return false;
-    return true;
-}
+bool same_part_name(std::string_view a, std::string_view b) { return platform::ascii_equal_ignoring_case(a, b); }
 
 // --- parts and relationships ------------------------------------------------
 
