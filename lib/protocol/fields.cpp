@@ -179,6 +179,28 @@ int read_range(std::string_view line, double& range)
     return text_to_int(column_view(line, 40, 43));
 }
 
+void measurement_label(std::string& dest, std::string_view line)
+{
+    dest.clear();
+    const std::string_view nominal = field_token(line, 6, 20);
+    if (nominal.empty())
+        return;
+    const std::string_view before = column_view(line, 6, static_cast<int>(nominal.data() - line.data()));
+    // Words of the text, one blank between them.
+    for (std::size_t i = 0; i < before.size();) {
+        if (is_blank_char(before[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < before.size() && !is_blank_char(before[i]))
+            ++i;
+        if (!dest.empty())
+            dest.push_back(' ');
+        dest.append(before.substr(start, i - start));
+    }
+}
+
 void element_text(std::string& dest, std::string_view line)
 {
     std::string text;

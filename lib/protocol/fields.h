@@ -27,6 +27,7 @@ struct protocol_row {
     int element2 = 0;          // element of the second range line of that run
     double spannweite2 = 0.0;  // its range value
     std::string mass_named;    // element text of the last element line
+    std::string label;         // text before the nominal (only when the walk reads labels)
     int count = 0;             // running number of the row, from 1
 };
 
@@ -67,6 +68,11 @@ int read_element(std::string_view line);
 // referenced element (columns 40-43). Otherwise returns 0 and leaves range
 // unchanged.
 int read_range(std::string_view line, double& range);
+
+// The label of a measurement line: the text of columns 6-20 before the
+// nominal value ("X", "D", "Rund"), its words joined by one blank; empty when
+// there is none.
+void measurement_label(std::string& dest, std::string_view line);
 
 // Columns 77 up to the line's last character, which is taken for its line
 // end; empty when the line (counting its line end) is shorter than 78.

@@ -126,6 +126,8 @@ long long walk_protocol(platform::text_reader& protocol, const walk_settings& se
                 read_measurement(line, row.nominal, row.up_tol, row.low_tol, row.value, row.diff, row.out_tol);
             if (row.measurement > 0 || (row.measurement == 0 && settings.write_unnumbered_rows > 0)) {
                 ++row.count;
+                if (settings.read_labels)
+                    measurement_label(row.label, line);
                 format_decimal(texts.nominal, row.nominal, settings.separator);
                 format_decimal(texts.value, row.value, settings.separator);
                 format_decimal(texts.up_tol, row.up_tol, settings.separator);

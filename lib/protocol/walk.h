@@ -77,6 +77,8 @@ struct walk_settings {
     int write_unnumbered_rows = 0;
     // Decimal separator of the row's texts.
     char separator = decimal_comma;
+    // Whether rows carry the label of their measurement line (protocol_row::label).
+    bool read_labels = false;
 
     // A header line: its line counter (from 1) and the line as read, with its
     // line end '\n' kept (a piece of a longer line, or the protocol's last

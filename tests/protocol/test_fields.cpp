@@ -320,6 +320,39 @@ TEST(ElementText, ColumnSeventySevenToTheLineEnd)
     }
 }
 
+TEST(MeasurementLabel, TextOfColumnsSixToTwentyBeforeTheNominal)
+{
+    struct {
+        const char* name;
+        std::string line;
+        std::string_view expected;
+    } const cases[] = {
+        {"coordinate", layout({{1, "   1"}, {6, "X"}, {15, "25.000"}, {75, "25.012"}}), "X"},
+        {"unnumbered form line", layout({{6, "Rund"}, {16, "0.000"}, {75, "0.004"}}), "Rund"},
+        {"words, blanks between them made one", layout({{1, "   2"}, {6, "Pos   X"}, {15, "10.000"}, {75, "10.0"}}),
+         "Pos X"},
+        {"angle nominal",
+         layout({{1, "  10"},
+                 {6, "W"},
+                 {13,
+                  "45\xB0"
+                  "00'00"},
+                 {75,
+                  "45\xB0"
+                  "04'30"}}),
+         "W"},
+        {"no label", layout({{1, "   3"}, {15, "12.000"}, {75, "12.021"}}), ""},
+        {"nominal filling the columns", layout({{1, "   3"}, {6, "D12345678.00000"}, {75, "12.021"}}), ""},
+        {"short line", "   1 X  25.0\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dest = "previous";
+        measurement_label(dest, c.line);
+        EXPECT_EQ(dest, c.expected);
+    }
+}
+
 TEST(ProtocolRow, StartsEmpty)
 {
     const protocol_row row;
@@ -364,6 +397,8 @@ TEST(LineOperations, AnyBytesAreSafe)
             read_element(line);
             std::string text;
             element_text(text, line);
+            EXPECT_LE(text.size(), bytes.size());
+            measurement_label(text, line);
             EXPECT_LE(text.size(), bytes.size());
             field_value(line, 1, 300);
             field_value(line, 100, 112);

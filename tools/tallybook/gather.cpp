@@ -60,17 +60,10 @@ bool same_bytes(const std::string& a, const std::string& b)
 
 // One measurement row of the protocol being read.
 struct pending_row {
-    int number;
-    int measurement;
+    characteristic_key id;
     double nominal, up_tol, low_tol, value;
     std::string name;
 };
-
-std::uint64_t key_of(int number, int measurement)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(number)) << 32) |
-           static_cast<std::uint32_t>(measurement);
-}
 
 // Equal as the protocols print them (to seven decimals).
 bool same_decimal(double a, double b) { return round_decimals(a - b, 7) == 0.0; }
@@ -85,19 +78,15 @@ std::size_t characteristic::protocol_of(std::size_t value_index) const
     return a->protocol + (value_index - a->first);
 }
 
-void characteristic::add(double value, std::uint32_t protocol)
+void characteristic::add(double value, bool out, std::uint32_t protocol)
 {
     const auto k = static_cast<std::uint32_t>(values.size());
     if (anchors.empty() || protocol_of(k - 1) + 1 != protocol)
         anchors.push_back({k, protocol});
     values.push_back(value);
-}
-
-bool out_of_tolerance(double value, double nominal, double up_tol, double low_tol)
-{
-    if (up_tol != 0.0 && round_decimals(value - (nominal + up_tol), 7) > 0.0)
-        return true;
-    return low_tol != 0.0 && round_decimals(value - (nominal + low_tol), 7) < 0.0;
+    outside.push_back(out);
+    if (out)
+        ++out_of_tol;
 }
 
 bool is_own_output(const std::string& name)
@@ -158,7 +147,10 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
 {
     walk_settings walk;
     walk.header_lines = settings.header_lines;
-    walk.write_unnumbered_rows = 0;
+    // Unnumbered lines (a roundness under its circle) are characteristics too,
+    // told apart by their labels.
+    walk.write_unnumbered_rows = 1;
+    walk.read_labels = true;
     walk.separator = decimal_comma;
     // As tabcsv writes it: the element text loses its last character.
     walk.element_text = [](std::string& element) {
@@ -169,8 +161,9 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
         if (count == rows.size())
             rows.emplace_back();
         pending_row& p = rows[count++];
-        p.number = row.number;
-        p.measurement = row.measurement;
+        p.id.number = row.number;
+        p.id.measurement = row.measurement;
+        p.id.label = row.label;
         p.nominal = row.nominal;
         p.up_tol = row.up_tol;
         p.low_tol = row.low_tol;
@@ -180,7 +173,7 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
     return walk;
 }
 
-// The characteristics of a tally, found by number and measurement.
+// The characteristics of a tally, found by number, measurement and label.
 class characteristic_table {
 public:
     explicit characteristic_table(tally& result) : result_(result) {}
@@ -190,31 +183,29 @@ public:
     void add(const pending_row& p, const tally_settings& settings, bool alternate, std::uint32_t protocol_index)
     {
         double up_tol = p.up_tol, low_tol = p.low_tol;
+        bool changed = false;
         if (alternate) {
-            const auto alt = settings.alternate.find({p.number, p.measurement});
-            if (alt != settings.alternate.end()) {
-                up_tol = alt->second.upper;
-                low_tol = alt->second.lower;
+            if (const tolerance_pair* alt = alternate_tolerances(settings, p.id)) {
+                changed = !same_decimal(alt->upper, up_tol) || !same_decimal(alt->lower, low_tol);
+                up_tol = alt->upper;
+                low_tol = alt->lower;
             }
         }
         characteristic& c = find_or_add(p, up_tol, low_tol);
         if (!same_decimal(c.nominal, p.nominal) || !same_decimal(c.up_tol, up_tol) || !same_decimal(c.low_tol, low_tol))
             c.limits_differ = true;
-        if (out_of_tolerance(p.value, p.nominal, up_tol, low_tol))
-            ++c.out_of_tol;
-        c.add(p.value, protocol_index);
+        c.alternate = c.alternate || changed;
+        c.add(p.value, limits_of(p.nominal, up_tol, low_tol).out(p.value), protocol_index);
     }
 
 private:
     characteristic& find_or_add(const pending_row& p, double up_tol, double low_tol)
     {
-        const auto [slot, added] =
-            position_.try_emplace(key_of(p.number, p.measurement), result_.characteristics.size());
+        const auto [slot, added] = position_.try_emplace(p.id, result_.characteristics.size());
         if (added) {
             characteristic c;
-            c.number = p.number;
-            c.measurement = p.measurement;
-            c.name = p.name;
+            c.id = p.id;
+            c.name = characteristic_name(p.name, p.id.label);
             c.nominal = p.nominal;
             c.up_tol = up_tol;
             c.low_tol = low_tol;
@@ -224,7 +215,7 @@ private:
     }
 
     tally& result_;
-    std::unordered_map<std::uint64_t, std::size_t> position_;  // characteristic key -> position
+    std::map<characteristic_key, std::size_t> position_;  // characteristic -> position
 };
 
 }  // namespace
@@ -233,6 +224,7 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
                        bool alternate)
 {
     tally result;
+    result.alternate = alternate;
     characteristic_table table(result);
     seen_files seen;
     std::vector<pending_row> rows;
@@ -261,6 +253,11 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         }
         if (row_count == 0) {
             result.skipped.push_back({name, "no measurement lines"});
+            continue;
+        }
+        if (std::all_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(row_count),
+                        [](const pending_row& r) { return r.id.number == 0; })) {
+            result.skipped.push_back({name, "no element line before its measurements"});
             continue;
         }
         const auto protocol_index = static_cast<std::uint32_t>(result.protocols.size());

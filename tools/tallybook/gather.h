@@ -7,22 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "tallybook/limits.h"
 #include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {
 
 struct characteristic {
-    int number = 0;       // element number
-    int measurement = 0;  // measurement number
-    std::string name;     // element text of the first protocol that has it
+    characteristic_key id;
+    std::string name;  // element text of the first protocol that has it, and the label
     // Nominal and tolerances of the first protocol that has it (or the
     // alternate tolerances).
     double nominal = 0.0;
     double up_tol = 0.0;
     double low_tol = 0.0;
     bool limits_differ = false;  // another protocol has another nominal or tolerance
+    bool alternate = false;      // the alternate tolerances replaced a protocol's own
     int out_of_tol = 0;          // values outside their own protocol's limits
     std::vector<double> values;  // in protocol order
+    std::vector<bool> outside;   // per value: outside its own protocol's limits
 
     // Which protocol each value comes from, kept compactly: value k comes from
     // protocol a.protocol + (k - a.first) of the last anchor a with a.first <= k.
@@ -36,7 +38,10 @@ struct characteristic {
     std::vector<anchor> anchors;
 
     std::size_t protocol_of(std::size_t value_index) const;
-    void add(double value, std::uint32_t protocol);
+    void add(double value, bool out, std::uint32_t protocol);
+
+    // The limits of the nominal and tolerances above.
+    tolerance_limits limits() const { return limits_of(nominal, up_tol, low_tol); }
 };
 
 struct skipped_file {
@@ -49,6 +54,7 @@ struct tally {
     std::vector<std::string> protocols;           // file names, in the order read
     std::vector<skipped_file> skipped;
     bool read_failed = false;  // a protocol could not be read
+    bool alternate = false;    // read with the alternate tolerances of the settings
 };
 
 // Whether a file name is one of the suite's own outputs or work files, never
@@ -61,13 +67,11 @@ bool list_protocol_files(const std::string& folder, const std::string& pattern, 
 
 // Reads the named files of the folder (ending with its separator). A file with
 // the same bytes as one read before is skipped as a copy; a file that cannot
-// be read is skipped and sets read_failed; a file without measurement rows is
-// skipped. With `alternate`, the alternate tolerances of the settings replace
-// the protocols' tolerances of their characteristics.
+// be read is skipped and sets read_failed; a file without measurement rows,
+// or none of whose measurement rows follows an element line, is skipped. With
+// `alternate`, the alternate tolerances of the settings replace the
+// protocols' tolerances of their characteristics.
 tally gather_protocols(const std::string& folder, const std::vector<std::string>& names, const tally_settings& settings,
                        bool alternate);
-
-// The limits a value is judged against: no limit on a side whose tolerance is 0.
-bool out_of_tolerance(double value, double nominal, double up_tol, double low_tol);
 
 }  // namespace tabulix::tallybook

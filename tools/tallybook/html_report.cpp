@@ -2,6 +2,7 @@
 // Windows-1252, readable without scripts, charts as inline SVG.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -79,7 +80,8 @@ void page_start(std::string& html, const std::string& title)
     html += "</style>\n</head>\n<body>\n";
 }
 
-// Plot area of both charts: the values' range widened to the limits drawn.
+// Plot area of both charts: the values' range widened to the nominal, the
+// specification limits and the control limits drawn.
 struct scale {
     double low, high;
     double y(double v, double top, double height) const { return top + height * (high - v) / (high - low); }
@@ -88,48 +90,88 @@ struct scale {
 scale chart_scale(const characteristic& c, const summary& s)
 {
     double low = std::min(s.min, c.nominal), high = std::max(s.max, c.nominal);
-    if (c.up_tol != 0.0)
-        high = std::max({high, c.nominal + c.up_tol, low});
-    if (c.low_tol != 0.0)
-        low = std::min({low, c.nominal + c.low_tol, high});
+    const tolerance_limits limits = c.limits();
+    for (const auto& line : {limits.usl, limits.lsl, s.ucl, s.lcl}) {
+        if (line) {
+            low = std::min(low, *line);
+            high = std::max(high, *line);
+        }
+    }
     const double pad = high > low ? (high - low) * 0.08 : std::max(std::fabs(high) * 0.01, 0.001);
     return {low - pad, high + pad};
 }
 
-void limit_line(std::string& html, double x1, double x2, double y, const char* colour, const char* dash,
-                const std::string& label)
+// A horizontal line of a chart with its label right of the plot.
+struct chart_line {
+    double y;
+    const char* colour;
+    const char* dash;
+    std::string label;
+};
+
+constexpr const char* dashed = " stroke-dasharray=\"4 3\"";
+
+// The lines across the plot, then their labels, moved apart where they would
+// overlap.
+void draw_lines(std::string& html, std::vector<chart_line> lines, double x1, double x2, bool labels)
 {
-    html += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
-            coordinate(y) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"" + dash + "/>";
-    html += "<text x=\"" + coordinate(x2 + 3) + "\" y=\"" + coordinate(y + 3) + "\" font-size=\"9\" fill=\"" + colour +
-            "\">" + html_text(label) + "</text>\n";
+    for (const chart_line& l : lines)
+        html += "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(l.y) + "\" x2=\"" + coordinate(x2) +
+                "\" y2=\"" + coordinate(l.y) + "\" stroke=\"" + l.colour + "\" stroke-width=\"1\"" + l.dash + "/>";
+    html += "\n";
+    if (!labels)
+        return;
+    std::stable_sort(lines.begin(), lines.end(), [](const chart_line& a, const chart_line& b) { return a.y < b.y; });
+    constexpr double gap = 10;
+    std::vector<double> at(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        at[i] = i > 0 ? std::max(lines[i].y + 3, at[i - 1] + gap) : lines[i].y + 3;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        html += "<text x=\"" + coordinate(x2 + 3) + "\" y=\"" + coordinate(at[i]) + "\" font-size=\"9\" fill=\"" +
+                lines[i].colour + "\">" + html_text(lines[i].label) + "</text>";
+    html += "\n";
 }
 
-// The values in protocol order with the nominal and the limits.
-void run_chart(std::string& html, const characteristic& c, const summary& s)
+constexpr const char* spec_colour = "#c62828";
+constexpr const char* control_colour = "#d07000";
+constexpr const char* nominal_colour = "#2a7d2a";
+constexpr const char* centre_colour = "#555";
+
+// The individuals control chart: the values in protocol order, the centre
+// line at the mean, the control limits, the nominal and the specification
+// limits. Values outside the specification limits are filled red, values
+// outside the control limits ringed.
+void control_chart(std::string& html, const characteristic& c, const summary& s)
 {
-    constexpr double width = 440, height = 170, left = 8, top = 8, plot_w = 360, plot_h = 150;
+    constexpr double height = 170, left = 8, top = 8, plot_w = 340, plot_h = 150;
     const scale sc = chart_scale(c, s);
+    const tolerance_limits limits = c.limits();
     html +=
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"440\" height=\"170\" viewBox=\"0 0 440 170\" "
-        "role=\"img\"><title>values in protocol order</title>\n";
+        "role=\"img\"><title>individuals control chart</title>\n";
     html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
             "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
     const double right = left + plot_w;
-    limit_line(html, left, right, sc.y(c.nominal, top, plot_h), "#2a7d2a", " stroke-dasharray=\"4 3\"",
-               "nom " + number_text(c.nominal));
-    if (c.up_tol != 0.0)
-        limit_line(html, left, right, sc.y(c.nominal + c.up_tol, top, plot_h), "#c62828", "",
-                   "USL " + number_text(c.nominal + c.up_tol));
-    if (c.low_tol != 0.0)
-        limit_line(html, left, right, sc.y(c.nominal + c.low_tol, top, plot_h), "#c62828", "",
-                   "LSL " + number_text(c.nominal + c.low_tol));
+    auto y_of = [&](double v) { return sc.y(v, top, plot_h); };
+    std::vector<chart_line> lines;
+    lines.push_back({y_of(c.nominal), nominal_colour, dashed, "nom " + number_text(c.nominal)});
+    if (limits.usl)
+        lines.push_back({y_of(*limits.usl), spec_colour, "", "USL " + number_text(*limits.usl)});
+    if (limits.lsl)
+        lines.push_back({y_of(*limits.lsl), spec_colour, "", "LSL " + number_text(*limits.lsl)});
+    if (s.ucl && s.lcl) {
+        lines.push_back({y_of(s.mean), centre_colour, "", "CL " + number_text(s.mean)});
+        lines.push_back({y_of(*s.ucl), control_colour, dashed, "UCL " + number_text(*s.ucl)});
+        lines.push_back({y_of(*s.lcl), control_colour, dashed, "LCL " + number_text(*s.lcl)});
+    }
+    draw_lines(html, lines, left, right, true);
+
     const std::size_t n = c.values.size();
     auto x_of = [&](double k) { return left + 6 + (plot_w - 12) * (n > 1 ? k / static_cast<double>(n - 1) : 0.5); };
     std::string points;
     if (n <= 300) {
         for (std::size_t k = 0; k < n; ++k)
-            points += coordinate(x_of(static_cast<double>(k))) + "," + coordinate(sc.y(c.values[k], top, plot_h)) + " ";
+            points += coordinate(x_of(static_cast<double>(k))) + "," + coordinate(y_of(c.values[k])) + " ";
     } else {
         // More values than the chart has room for: each pixel column shows
         // the lowest and the highest value that falls into it.
@@ -142,34 +184,40 @@ void run_chart(std::string& html, const characteristic& c, const summary& s)
                 hi = std::max(hi, c.values[k]);
             }
             const std::string x = coordinate(left + 6 + static_cast<double>(col));
-            points +=
-                x + "," + coordinate(sc.y(lo, top, plot_h)) + " " + x + "," + coordinate(sc.y(hi, top, plot_h)) + " ";
+            points += x + "," + coordinate(y_of(lo)) + " " + x + "," + coordinate(y_of(hi)) + " ";
         }
     }
     if (!points.empty())
         points.pop_back();
     html += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.2\"/>\n";
-    if (n <= 60) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const bool out = out_of_tolerance(c.values[k], c.nominal, c.up_tol, c.low_tol);
-            html += "<circle cx=\"" + coordinate(x_of(static_cast<double>(k))) + "\" cy=\"" +
-                    coordinate(sc.y(c.values[k], top, plot_h)) + "\" r=\"2.5\" fill=\"" +
-                    (out ? "#c62828" : "#1f4e9c") + "\"/>";
-        }
-        html += "\n";
+    // Every value while there is room for them, beyond that only the marked ones.
+    for (std::size_t k = 0; k < n; ++k) {
+        const double v = c.values[k];
+        const bool out_of_tol = c.outside[k];
+        const bool out_of_control =
+            s.ucl && s.lcl && (round_decimals(v - *s.ucl, 7) > 0.0 || round_decimals(v - *s.lcl, 7) < 0.0);
+        if (n > 60 && !out_of_tol && !out_of_control)
+            continue;
+        const std::string cx = coordinate(x_of(static_cast<double>(k))), cy = coordinate(y_of(v));
+        if (out_of_control)
+            html += "<circle class=\"out-of-control\" cx=\"" + cx + "\" cy=\"" + cy +
+                    "\" r=\"5\" fill=\"none\" stroke=\"" + control_colour + "\" stroke-width=\"1.5\"/>";
+        html += std::string("<circle") + (out_of_tol ? " class=\"out-of-tol\"" : "") + " cx=\"" + cx + "\" cy=\"" + cy +
+                "\" r=\"2.5\" fill=\"" + (out_of_tol ? spec_colour : "#1f4e9c") + "\"/>";
     }
-    html += "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - 1) +
+    html += "\n<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - 1) +
             "\" font-size=\"9\" fill=\"#444\">1</text><text x=\"" + coordinate(right) + "\" y=\"" +
             coordinate(height - 1) + "\" font-size=\"9\" fill=\"#444\" text-anchor=\"end\">" + std::to_string(n) +
             "</text>\n</svg>";
-    (void)width;
 }
 
-// How the values spread: bars over the same value range as the run chart.
+// How the values spread: bars over the same value range as the control
+// chart, and the normal curve of the mean and s scaled to the counts.
 void histogram(std::string& html, const characteristic& c, const summary& s)
 {
     constexpr double left = 4, top = 8, plot_w = 190, plot_h = 150;
     const scale sc = chart_scale(c, s);
+    const tolerance_limits limits = c.limits();
     const std::size_t n = c.values.size();
     const std::size_t bins = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(std::sqrt(n))), 5, 20);
     std::vector<std::size_t> count(bins, 0);
@@ -178,33 +226,48 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
         count[std::min(bins - 1, static_cast<std::size_t>(std::max(0.0, at)))]++;
     }
     const std::size_t most = *std::max_element(count.begin(), count.end());
+    // The expected count of a bin around v: n * bin width * density(v).
+    const double bin_width = (sc.high - sc.low) / static_cast<double>(bins);
+    const bool curve = s.s && *s.s > 0.0;
+    const double peak = curve ? static_cast<double>(n) * bin_width / (*s.s * std::sqrt(2 * std::numbers::pi)) : 0.0;
+    const double full = std::max(static_cast<double>(most), peak);
     html +=
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"230\" height=\"170\" viewBox=\"0 0 230 170\" "
         "role=\"img\"><title>histogram</title>\n";
     html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top) + "\" width=\"" + coordinate(plot_w) +
             "\" height=\"" + coordinate(plot_h) + "\" fill=\"#fafafa\" stroke=\"#bbb\"/>\n";
-    // Values run upwards, as in the run chart; bars grow to the right.
+    // Values run upwards, as in the control chart; bars grow to the right.
     const double bin_h = plot_h / static_cast<double>(bins);
     for (std::size_t b = 0; b < bins; ++b) {
         if (count[b] == 0)
             continue;
-        const double w = (plot_w - 4) * static_cast<double>(count[b]) / static_cast<double>(most);
+        const double w = (plot_w - 4) * static_cast<double>(count[b]) / full;
         html += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(top + plot_h - (b + 1) * bin_h) +
                 "\" width=\"" + coordinate(w) + "\" height=\"" + coordinate(bin_h - 0.5) +
                 "\" fill=\"#7a9fd6\"><title>" + std::to_string(count[b]) + "</title></rect>";
     }
     html += "\n";
-    auto mark = [&](double v, const char* colour, const char* dash) {
-        const std::string y = coordinate(sc.y(v, top, plot_h));
-        html += "<line x1=\"" + coordinate(left) + "\" y1=\"" + y + "\" x2=\"" + coordinate(left + plot_w) +
-                "\" y2=\"" + y + "\" stroke=\"" + colour + "\"" + dash + "/>";
-    };
-    mark(c.nominal, "#2a7d2a", " stroke-dasharray=\"4 3\"");
-    if (c.up_tol != 0.0)
-        mark(c.nominal + c.up_tol, "#c62828", "");
-    if (c.low_tol != 0.0)
-        mark(c.nominal + c.low_tol, "#c62828", "");
-    html += "\n<text x=\"" + coordinate(left + plot_w) +
+    std::vector<chart_line> lines;
+    lines.push_back({sc.y(c.nominal, top, plot_h), nominal_colour, dashed, {}});
+    if (limits.usl)
+        lines.push_back({sc.y(*limits.usl, top, plot_h), spec_colour, "", {}});
+    if (limits.lsl)
+        lines.push_back({sc.y(*limits.lsl, top, plot_h), spec_colour, "", {}});
+    draw_lines(html, lines, left, left + plot_w, false);
+    if (curve) {
+        constexpr int steps = 60;
+        std::string points;
+        for (int i = 0; i <= steps; ++i) {
+            const double v = sc.low + (sc.high - sc.low) * i / steps;
+            const double z = (v - s.mean) / *s.s;
+            const double expected = peak * std::exp(-0.5 * z * z);
+            points += coordinate(left + (plot_w - 4) * expected / full) + "," + coordinate(sc.y(v, top, plot_h)) + " ";
+        }
+        points.pop_back();
+        html += "<polyline class=\"normal-curve\" points=\"" + points +
+                "\" fill=\"none\" stroke=\"#222\" stroke-width=\"1.2\"/>\n";
+    }
+    html += "<text x=\"" + coordinate(left + plot_w) +
             "\" y=\"169\" font-size=\"9\" fill=\"#444\" "
             "text-anchor=\"end\">most: " +
             std::to_string(most) + "</text>\n</svg>";
@@ -247,8 +310,22 @@ bool write_html_report(const std::string& path, const std::string& folder, const
         return false;
     std::string html;
     page_start(html, "Statistics: " + folder);
-    html += "<h1>Statistics of " + std::to_string(t.protocols.size()) + " protocol" +
-            (t.protocols.size() == 1 ? "" : "s") + "</h1>\n";
+    html +=
+        "<h1>Statistics of " + std::to_string(t.protocols.size()) + " protocol" + (t.protocols.size() == 1 ? "" : "s");
+    if (t.alternate)
+        html += " with the alternate tolerances of tallybook.ini";
+    html += "</h1>\n";
+    if (t.alternate) {
+        std::string changed;
+        for (const characteristic& c : t.characteristics) {
+            if (!c.alternate)
+                continue;
+            changed += changed.empty() ? "" : ", ";
+            changed += std::to_string(c.id.number) + "/" + std::to_string(c.id.measurement) + " " + html_text(c.name);
+        }
+        html += "<p class=\"alternate\">Alternate tolerances changed: " +
+                (changed.empty() ? std::string("no characteristic") : changed) + "</p>\n";
+    }
     html += "<p>Folder: <b>" + html_text(folder, true) + "</b><br>Date: " + html_text(date) + "<br>" +
             std::to_string(t.characteristics.size()) + " characteristics, " + std::to_string(t.skipped.size()) +
             " files skipped</p>\n";
@@ -282,8 +359,15 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     }
     html +=
         "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
-        "Limits: nominal + upper tol (USL), nominal + lower tol (LSL) of the first protocol; "
-        "a tolerance of 0 is no limit on its side.";
+        "Limits: USL = nominal + upper tol, LSL = nominal + lower tol, with ";
+    html += t.alternate ? "the alternate tolerances where tallybook.ini gives them, else the tolerances of the "
+                          "first protocol that has the characteristic; "
+                        : "the tolerances of the first protocol that has the characteristic; ";
+    html += limit_rule;
+    html +=
+        "; both tolerances 0: no limits. At a natural boundary Cp is empty and Cpk = (USL - mean) / 3s. "
+        "Control limits UCL, LCL = mean &plusmn; 2,66 &middot; mean moving range of the values in protocol "
+        "order.";
     if (any_differ)
         html +=
             " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
@@ -293,9 +377,9 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     html += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
         const characteristic& c = t.characteristics[i];
-        html += "<section><h3>" + std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " +
+        html += "<section><h3>" + std::to_string(c.id.number) + "/" + std::to_string(c.id.measurement) + " " +
                 html_text(c.name) + "</h3>\n";
-        run_chart(html, c, summaries[i]);
+        control_chart(html, c, summaries[i]);
         histogram(html, c, summaries[i]);
         html += "\n</section>\n";
         file.write(html);
@@ -331,8 +415,8 @@ bool write_values_page(const std::string& path, const std::string& folder, const
     html += "<h1>Values read</h1>\n<p>Folder: <b>" + html_text(folder, true) +
             "</b></p>\n<table>\n<tr><th>number</th><th>measurement</th><th>name</th><th>file</th><th>value</th></tr>\n";
     for (const characteristic& c : t.characteristics) {
-        const std::string head = "<tr><td class=\"n\">" + std::to_string(c.number) + "</td><td class=\"n\">" +
-                                 std::to_string(c.measurement) + "</td><td>" + html_text(c.name) + "</td><td>";
+        const std::string head = "<tr><td class=\"n\">" + std::to_string(c.id.number) + "</td><td class=\"n\">" +
+                                 std::to_string(c.id.measurement) + "</td><td>" + html_text(c.name) + "</td><td>";
         for (std::size_t k = 0; k < c.values.size(); ++k) {
             html += head + html_text(t.protocols[c.protocol_of(k)], true) + "</td><td class=\"n\">" +
                     number_text(c.values[k]) + "</td></tr>\n";

@@ -27,8 +27,8 @@ bool is_text_column(std::size_t column) { return column == 2; }
 
 std::vector<std::string> statistics_row(const characteristic& c, const summary& s, char separator)
 {
-    return {std::to_string(c.number),
-            std::to_string(c.measurement),
+    return {std::to_string(c.id.number),
+            std::to_string(c.id.measurement),
             c.name,
             std::to_string(s.n),
             decimal(c.nominal, separator),
@@ -139,7 +139,7 @@ void write_value_cells(cell_writer& cells, const tally& t, int row)
     cells.text(row, 1, "file");
     for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
         const characteristic& c = t.characteristics[i];
-        cells.text(row, i + 2, std::to_string(c.number) + "/" + std::to_string(c.measurement) + " " + c.name);
+        cells.text(row, i + 2, std::to_string(c.id.number) + "/" + std::to_string(c.id.measurement) + " " + c.name);
     }
     for (std::size_t p = 0; p < t.protocols.size(); ++p)
         cells.text(row + 1 + static_cast<int>(p), 1, t.protocols[p]);

@@ -5,7 +5,7 @@
 
 namespace tabulix::tallybook {
 
-summary summarize(std::span<const double> values, double nominal, double up_tol, double low_tol)
+summary summarize(std::span<const double> values, const tolerance_limits& limits)
 {
     summary out;
     out.n = values.size();
@@ -35,17 +35,23 @@ summary summarize(std::span<const double> values, double nominal, double up_tol,
     // The residual corrects the rounding of the mean (corrected two-pass).
     const double s = std::sqrt(std::max(0.0, (squares - residual * residual / n) / (n - 1)));
     out.s = s;
+
+    double moving = 0.0;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        moving += std::fabs(values[i] - values[i - 1]);
+    out.mr_bar = moving / (n - 1);
+    out.ucl = out.mean + individuals_factor * *out.mr_bar;
+    out.lcl = out.mean - individuals_factor * *out.mr_bar;
+
     if (s == 0.0)
         return out;
-    const double usl = nominal + up_tol, lsl = nominal + low_tol;
-    const bool upper = up_tol != 0.0, lower = low_tol != 0.0;
-    if (upper && lower) {
-        out.cp = (usl - lsl) / (6 * s);
-        out.cpk = std::min(usl - out.mean, out.mean - lsl) / (3 * s);
-    } else if (upper) {
-        out.cpk = (usl - out.mean) / (3 * s);
-    } else if (lower) {
-        out.cpk = (out.mean - lsl) / (3 * s);
+    if (limits.usl && limits.lsl) {
+        out.cp = (*limits.usl - *limits.lsl) / (6 * s);
+        out.cpk = std::min(*limits.usl - out.mean, out.mean - *limits.lsl) / (3 * s);
+    } else if (limits.usl) {
+        out.cpk = (*limits.usl - out.mean) / (3 * s);
+    } else if (limits.lsl) {
+        out.cpk = (out.mean - *limits.lsl) / (3 * s);
     }
     return out;
 }

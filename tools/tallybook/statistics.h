@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "tallybook/limits.h"
+
 namespace tabulix::tallybook {
 
 struct summary {
@@ -16,13 +18,22 @@ struct summary {
     double range = 0.0;
     std::optional<double> cp;   // (USL - LSL) / 6s
     std::optional<double> cpk;  // min(USL - mean, mean - LSL) / 3s
+    // The individuals control chart: MR-bar, the mean of the moving ranges
+    // |x[i] - x[i-1]| in the values' order, and the control limits
+    // mean +- 2.66 MR-bar; none when n < 2.
+    std::optional<double> mr_bar;
+    std::optional<double> ucl;
+    std::optional<double> lcl;
 };
 
-// Statistics of the values against the limits nominal + up_tol (USL) and
-// nominal + low_tol (LSL). Cp and Cpk are none when n < 2 or s = 0; a side
-// whose tolerance is 0 is no limit: Cp is then none and Cpk uses the other
-// side alone (none when both are 0). Mean and s are computed in two passes
-// around the first value, so a large offset does not eat the spread.
-summary summarize(std::span<const double> values, double nominal, double up_tol, double low_tol);
+// Statistics of the values against the limits. Cp needs both limits, Cpk
+// takes the limits there are (USL alone at a natural boundary); both are
+// none when n < 2 or s = 0. Mean and s are computed in two passes around the
+// first value, so a large offset does not eat the spread.
+summary summarize(std::span<const double> values, const tolerance_limits& limits);
+
+// The control limits' factor for individuals: 3 / d2, d2 = 1.128 for moving
+// ranges of two values.
+inline constexpr double individuals_factor = 2.66;
 
 }  // namespace tabulix::tallybook

@@ -79,7 +79,7 @@ int run(const options& what)
     std::vector<summary> summaries;
     summaries.reserve(t.characteristics.size());
     for (const characteristic& c : t.characteristics)
-        summaries.push_back(summarize(c.values, c.nominal, c.up_tol, c.low_tol));
+        summaries.push_back(summarize(c.values, c.limits()));
 
     const std::string csv_path = folder + "tallybook.csv";
     if (!write_csv(csv_path, t, summaries, settings.row_header != 0))

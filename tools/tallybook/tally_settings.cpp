@@ -74,11 +74,28 @@ void apply_tally_line(tally_settings& settings, std::string_view line)
     } else if (key == "Sondertoleranz") {
         const auto w = words(line.substr(key.size()));
         characteristic_key which;
-        tolerance_pair tolerances;
-        if (w.size() >= 4 && read_count(w[0], which.first) && read_count(w[1], which.second) &&
-            read_tolerance(w[2], tolerances.upper) && read_tolerance(w[3], tolerances.lower))
-            settings.alternate[which] = tolerances;
+        if (w.size() < 4 || !read_count(w[0], which.number) || !read_count(w[1], which.measurement))
+            return;
+        // The label runs up to the first two words that are tolerances.
+        for (std::size_t k = 2; k + 1 < w.size(); ++k) {
+            tolerance_pair tolerances;
+            if (read_tolerance(w[k], tolerances.upper) && read_tolerance(w[k + 1], tolerances.lower)) {
+                settings.alternate[which] = tolerances;
+                return;
+            }
+            if (!which.label.empty())
+                which.label.push_back(' ');
+            which.label += w[k];
+        }
     }
+}
+
+const tolerance_pair* alternate_tolerances(const tally_settings& settings, const characteristic_key& which)
+{
+    auto found = settings.alternate.find(which);
+    if (found == settings.alternate.end() && !which.label.empty())
+        found = settings.alternate.find({which.number, which.measurement, {}});
+    return found == settings.alternate.end() ? nullptr : &found->second;
 }
 
 tally_settings read_tally_settings(const std::string& folder)

@@ -8,12 +8,16 @@
 //   Sondertoleranz 12 3 0,05 -0,02
 //                                 alternate upper and lower tolerance of
 //                                 characteristic 12/3 (element 12, measurement 3)
+//   Sondertoleranz 1 0 Rund 0,008 0
+//                                 the same for the line labelled "Rund" of
+//                                 element 1 without a measurement number
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "tallybook/limits.h"
 
 namespace tabulix::tallybook {
 
@@ -22,21 +26,25 @@ struct tolerance_pair {
     double lower = 0.0;
 };
 
-// A characteristic: element number and measurement number.
-using characteristic_key = std::pair<int, int>;
-
 struct tally_settings {
     int row_header = 1;
     int header_lines = 0;
     std::string files = "*.txt";
+    // Alternate tolerances; a line without a label has the empty label.
     std::map<characteristic_key, tolerance_pair> alternate;
     std::string path;  // the file read; empty when none was found
 };
 
 // Applies one line of the settings file (line end included). Lines with other
 // keys, and alternate-tolerance lines without two numbers and two tolerances,
-// change nothing.
+// change nothing. The words between the numbers and the tolerances of an
+// alternate-tolerance line are its label.
 void apply_tally_line(tally_settings& settings, std::string_view line);
+
+// The alternate tolerances of a characteristic: those of a line naming its
+// label, else those of a line without a label for its element and
+// measurement number; nullptr when there are none.
+const tolerance_pair* alternate_tolerances(const tally_settings& settings, const characteristic_key& which);
 
 // Reads "tallybook.ini" from the folder (ending with its separator), else the
 // current folder, else the program's folder. Without a file: the defaults.
