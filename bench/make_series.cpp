@@ -69,6 +69,7 @@ struct feature {
     double nominal, up, low;
     double centre, spread, drift;  // drift: change of the centre over the series
     bool form;                     // a form value, never below 0
+    double jump = 0.0;             // added to the value of piece 17 alone (a chip under the part)
 };
 
 // A bearing cover: two bores with fit tolerances, a flat face, a shaft with
@@ -78,7 +79,7 @@ const std::vector<feature> part = {
      "Bohrung \xD8"
      "12 H7 ",
      1, "X", 25.0, 0.05, -0.05, 25.004, 0.008, 0.0, false},
-    {0, "", "", 2, "Y", 40.0, 0.05, -0.05, 39.995, 0.009, 0.0, false},
+    {0, "", "", 2, "Y", 40.0, 0.05, -0.05, 39.995, 0.009, 0.0, false, 0.045},
     {0, "", "", 3, "D", 12.0, 0.018, 0.0, 12.0085, 0.0025, 0.0, false},
     {0, "", "", 0, "Rund", 0.0, 0.010, 0.0, 0.0045, 0.0015, 0.0, true},
     {2, "Kreis",
@@ -176,7 +177,7 @@ int write_part_series(const std::string& folder, int protocols)
         for (const feature& c : part) {
             if (c.element > 0)
                 std::fprintf(f, "%s\r\n", element_line(c.element, c.shape, c.text).c_str());
-            double value = c.centre + c.drift * progress + normal() * c.spread;
+            double value = c.centre + c.drift * progress + normal() * c.spread + (p == 17 ? c.jump : 0.0);
             if (c.form)
                 value = std::fabs(value);
             value = std::round(value * 10000.0) / 10000.0;
