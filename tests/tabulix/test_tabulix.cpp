@@ -181,7 +181,9 @@ TEST_F(TerminalMenu, StatisticsEndsTheProgram)
     // The statistics program beside the menu comes first, before the search
     // path: its tables appear, the fake in the search path does not run.
     write_file(folder_ / "p.txt",
-               "   1 X        25.000                  0.050           -0.050         25.012           0.012\r\n");
+               "   1 Kreis" + std::string(66, ' ') +
+                   "Bohrung 1 \r\n"
+                   "   1 X        25.000                  0.050           -0.050         25.012           0.012\r\n");
     EXPECT_EQ(ran("5\n3\n1\n"), "");
     EXPECT_EQ(folder_.files(), (std::vector<std::string>{"p.txt", "tallybook.csv", "tallybook.htm", "tallybook.xls",
                                                          "tallybook_values.htm"}));
