@@ -54,6 +54,8 @@ set(CPACK_PACKAGE_FILE_NAME tabulix-${PROJECT_VERSION}-${package_platform})
 # The Debian package: dependencies from what the programs link.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal menu's settings editor falls back on sensible-editor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS sensible-utils)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ghostscript)
