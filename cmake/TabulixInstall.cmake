@@ -9,12 +9,16 @@ install(FILES examples/tabulix.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md examples/tabulix.ini packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN .gitattributes EXCLUDE)
 
-# Debian wants the package's change log compressed in the documentation.
+# Debian wants the package's change log compressed in the documentation; its
+# version is the project's, with the package release behind it.
+set(tabulix_debian_release 1)
 if(NOT WIN32)
+  set(debian_changelog_text ${PROJECT_BINARY_DIR}/changelog.Debian)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in ${debian_changelog_text} @ONLY)
   set(debian_changelog ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
   add_custom_command(OUTPUT ${debian_changelog}
-    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian ${debian_changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian VERBATIM)
+    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" ${debian_changelog_text} ${debian_changelog}
+    DEPENDS ${debian_changelog_text} VERBATIM)
   add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog})
   install(FILES ${debian_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
@@ -50,11 +54,13 @@ set(CPACK_PACKAGE_FILE_NAME tabulix-${PROJECT_VERSION}-${package_platform})
 # The Debian package: dependencies from what the programs link.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal menu's settings editor falls back on sensible-editor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS sensible-utils)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ghostscript)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS zenity)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${tabulix_debian_release})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

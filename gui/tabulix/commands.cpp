@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "platform/textfile.h"
 #include "protocol/tokens.h"
 #include "tabulix/resource.h"
 
@@ -55,7 +56,21 @@ dialog_command linux_statistics(const command_host& host, const dialog_choices& 
         program = quote_if_blank(host.program_folder + name);
     if (!choices.variant_name.empty())
         program += " --alternate";
-    return started(program, platform::show_default, true);
+    dialog_command command = started(program, platform::show_default, true);
+    command.shows_its_output = true;  // its failure line, on the menu's terminal
+    return command;
+}
+
+// A button whose program the suite does not have on Linux.
+dialog_command not_in_suite(const char* program) { return {program, start_method::not_in_suite}; }
+
+// The settings editor when neither VISUAL nor EDITOR names one.
+std::string installed_editor()
+{
+    for (const char* editor : {"sensible-editor", "nano", "vi"})
+        if (!platform::find_program(editor).empty())
+            return editor;
+    return "vi";
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ command_host current_command_host()
     if (host.editor.empty())
         host.editor = platform::environment("EDITOR");
     if (host.editor.empty())
-        host.editor = "vi";
+        host.editor = installed_editor();
     host.program_folder = platform::program_folder();
     return host;
 }
@@ -101,8 +116,12 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     const char* debug_argument = choices.debug ? "1" : "0";
     switch (id) {
     case IDC_EXPRESS_WIZARD:
+        if (!host.windows)
+            return not_in_suite("assist_sheet.vbs");
         return started(std::string("wscript assist_sheet.vbs ") + debug_argument, platform::show_shown);
     case IDC_EXTENDED_WIZARD:
+        if (!host.windows)
+            return not_in_suite("assist_multi.vbs");
         return started(std::string("wscript assist_multi.vbs ") + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
         if (!host.windows)
@@ -114,18 +133,41 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
                        platform::show_shown, true);
     case IDC_SETTINGS:
         if (!host.windows)
-            return interpreted(host.editor + " tabulix.ini", platform::show_default);
-        return through_comspec(host, "notepad.exe tabulix.ini");
-    case IDC_EXCEL_STATISTICS: return interpreted("sheetcompare.exe", platform::show_default);
-    case IDC_BATCH_EDITOR: return through_comspec(host, "plainedit.bat");
+            return interpreted(host.editor + " " + settings_file_name, platform::show_default);
+        return through_comspec(host, std::string("notepad.exe ") + settings_file_name);
+    case IDC_EXCEL_STATISTICS:
+        if (!host.windows)
+            return not_in_suite("sheetcompare.exe");
+        return interpreted("sheetcompare.exe", platform::show_default);
+    case IDC_BATCH_EDITOR:
+        if (!host.windows)
+            return not_in_suite("plainedit.bat");
+        return through_comspec(host, "plainedit.bat");
     default: return std::nullopt;
     }
 }
 
-bool run_dialog_command(const dialog_command& command)
+std::string provide_settings_file(const command_host& host)
 {
+    if (platform::file_exists(settings_file_name))
+        return {};
+    for (const char* place : {"", "../share/doc/tabulix/"}) {
+        const std::string sample = host.program_folder + place + settings_file_name;
+        if (!platform::file_exists(sample))
+            continue;
+        if (!platform::copy_file_binary(sample, settings_file_name))
+            return "Cannot copy the sample settings file " + sample + " to " + settings_file_name + ".";
+        return "Copied the sample settings file " + sample + " to " + settings_file_name + ".";
+    }
+    return std::string("No sample settings file found: the editor starts on a new ") + settings_file_name + ".";
+}
+
+int run_dialog_command(const dialog_command& command)
+{
+    if (command.how == start_method::not_in_suite)
+        return -1;
     if (command.how == start_method::command_interpreter)
-        return platform::run_command_interpreter(command.command_line, command.show_state) != -1;
+        return platform::run_command_interpreter(command.command_line, command.show_state);
     // Windows takes the command line as it stands; elsewhere its tokens are the
     // argument vector.
     platform::process_request request;
@@ -135,11 +177,11 @@ bool run_dialog_command(const dialog_command& command)
         split_first_token(token, rest, rest);
         request.arguments.push_back(token);
     }
-    request.no_standard_handles = true;
+    request.no_standard_handles = !command.shows_its_output;
     request.inherit_handles = true;
     request.show_state = command.show_state;
     request.creation_flags = platform::create_new_process_group;
-    return platform::run_and_wait(request) != -1;
+    return platform::run_and_wait(request);
 }
 
 }  // namespace tabulix::gui

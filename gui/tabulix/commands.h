@@ -33,6 +33,8 @@ std::span<const dialog_control> dialog_controls();
 enum class start_method {
     process,              // the command line started as a program
     command_interpreter,  // the command text run by the command interpreter
+    not_in_suite,         // nothing: the suite has no such program on this system;
+                          // the command line names the program the dialog starts
 };
 
 struct dialog_command {
@@ -40,6 +42,8 @@ struct dialog_command {
     start_method how = start_method::process;
     int show_state = -1;  // platform show state of the started program's window
     bool closes_dialog = false;
+    bool shows_its_output = false;  // the program writes on the menu's terminal (else it
+                                    // has no standard handles)
 };
 
 // What the command lines take from the running system.
@@ -48,18 +52,30 @@ struct command_host {
     std::string comspec;         // the command interpreter: COMSPEC, cmd.exe when unset; Windows
     std::string editor;          // the settings editor; Linux
     std::string program_folder;  // this program's folder, with its separator: the statistics
-                                 // programs are looked for there first; Linux
+                                 // programs and the sample settings are looked for there; Linux
 };
 // The host of this program: the platform, the command interpreter, the
-// editor: $VISUAL, else $EDITOR, else "vi", and the program folder.
+// editor: $VISUAL, else $EDITOR, else the first of sensible-editor, nano and
+// vi on the search path ("vi" when none is), and the program folder.
 command_host current_command_host();
+
+// The settings file the Settings command edits, in the current folder.
+inline constexpr const char* settings_file_name = "tabulix.ini";
+
+// Before the Linux Settings command: when the current folder has no settings
+// file, the sample settings file is copied into it, from beside this program
+// or from the installed documentation (PROGRAM_FOLDER/../share/doc/tabulix/).
+// Returns the one line that says what was done ("" when the folder has a
+// settings file already).
+std::string provide_settings_file(const command_host& host);
 
 // The command that button `id` starts with these choices; none for an id that
 // is no command button.
 std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices, const command_host& host);
 
-// Starts the command and waits for it without a time limit. False when it
-// could not be started; the caller decides whether to say so.
-bool run_dialog_command(const dialog_command& command);
+// Starts the command and waits for it without a time limit. Returns its exit
+// code, or -1 when it could not be started (or is not in the suite); the
+// caller decides whether to say so.
+int run_dialog_command(const dialog_command& command);
 
 }  // namespace tabulix::gui

@@ -9,9 +9,10 @@
 // The answer to --help.
 constexpr const char* help_text =
     "Usage: tabulix [NUMBER] COMMAND [ARGUMENTS...]\n"
-    "Runs COMMAND minimised and waits for it; a leading NUMBER (1-9999) makes a\n"
-    "file argument name the numbered file NNNN.EXT. Without arguments: the main\n"
-    "dialog (Windows) or a menu in the terminal (Linux). More: man tabulix\n";
+    "Runs COMMAND minimised and waits for it; a leading NUMBER (at most 7 digits)\n"
+    "makes a file argument name the numbered file NNNN.EXT (at least four digits:\n"
+    "0007, 12345). Without arguments: the main dialog (Windows) or a menu in the\n"
+    "terminal (Linux). More: man tabulix\n";
 
 int main(int argc, char** argv)
 {

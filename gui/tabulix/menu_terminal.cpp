@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tabulix/commands.h"
 #include "frontend/frontend.h"
 #include "platform/local_text.h"
+#include "platform/system.h"
 #include "tabulix/resource.h"
 #include "tabulix/view.h"
 
@@ -85,12 +87,52 @@ bool read_choice(std::string& choice)
     return true;
 }
 
+// After a command that closes the menu: what it left for the user, then a
+// wait for Enter, so that nothing vanishes unread.
+void wait_for_enter()
+{
+    say("Press Enter to close the menu. ");
+    std::fflush(stdout);
+    std::string ignored;
+    read_choice(ignored);
+}
+
+// Runs the command of `control` as the menu's view of the dialog: the
+// Settings command gets its settings file first, a program the suite does
+// not have is one line, and the Statistics command's outcome is shown
+// before the menu closes.
+void run_command(const dialog_control& control, const dialog_command& command, const command_host& host)
+{
+    if (command.how == start_method::not_in_suite) {
+        say("%s: the suite does not have this program (%s) on this system.\n", without_ampersand(control.text).c_str(),
+            command.command_line.c_str());
+        return;
+    }
+    // Lines that name files: the names as the system gives them.
+    if (control.id == IDC_SETTINGS) {
+        if (const std::string done = provide_settings_file(host); !done.empty())
+            std::fputs((done + "\n").c_str(), stdout);
+    }
+    std::fflush(stdout);
+    const int exit_code = run_dialog_command(command);
+    if (exit_code == -1)
+        frontend::fail("tabulix", "cannot start", command.command_line);
+    if (!command.closes_dialog)
+        return;
+    if (control.id == IDC_STATISTICS && exit_code == 0) {
+        const std::string folder = std::filesystem::current_path().string() + platform::path_separator;
+        std::fputs(("The report: " + folder + "tallybook.htm\n").c_str(), stdout);
+    }
+    wait_for_enter();
+}
+
 }  // namespace
 
 void show_main_dialog()
 {
     dialog_choices choices;
     const auto controls = dialog_controls();
+    const command_host host = current_command_host();
     std::string choice;
     for (;;) {
         show_menu(choices);
@@ -110,12 +152,10 @@ void show_main_dialog()
                 return;
             if (set_check_box(choices, control.id, !check_box_checked(choices, control.id)))
                 break;
-            const auto command = command_for_button(control.id, choices, current_command_host());
+            const auto command = command_for_button(control.id, choices, host);
             if (!command)
                 break;
-            std::fflush(stdout);
-            if (!run_dialog_command(*command))
-                frontend::fail("tabulix", "cannot start", command->command_line);
+            run_command(control, *command, host);
             if (command->closes_dialog)
                 return;
             break;

@@ -25,10 +25,13 @@ exporter_arguments read_exporter_arguments(const std::vector<std::string>& argum
 
 namespace {
 
-int report_numbered_copies(const char* program, const std::string& number, bool protocol_copied,
-                           const std::string& protocol_copy, bool output_copied, const std::string& output_copy)
+int report_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                           bool protocol_copied, const std::string& protocol_copy, bool output_copied,
+                           const std::string& output_copy)
 {
     std::fputs(number.c_str(), stdout);
+    if (number.empty())
+        frontend::report_missing_number(program, arguments.folder + arguments.protocol_file);
     if (!protocol_copied)
         return frontend::fail(program, "cannot write the copy", protocol_copy);
     if (!output_copied)
@@ -46,7 +49,8 @@ int finish_with_numbered_copies(const char* program, const exporter_arguments& a
     const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
     const bool output_copied =
         !platform::file_exists(output_path) || platform::copy_file_binary(output_path, output_copy);
-    return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
+    return report_numbered_copies(program, arguments, number, protocol_copied, protocol_copy, output_copied,
+                                  output_copy);
 }
 
 int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
@@ -59,7 +63,8 @@ int commit_with_numbered_copies(const char* program, const exporter_arguments& a
     if (!output.commit_with_copy(output_copy, output_copied))
         return frontend::fail(program, write_failure, output_path);
     const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
-    return report_numbered_copies(program, number, protocol_copied, protocol_copy, output_copied, output_copy);
+    return report_numbered_copies(program, arguments, number, protocol_copied, protocol_copy, output_copied,
+                                  output_copy);
 }
 
 walk_settings exporter_walk::settings(char separator) const

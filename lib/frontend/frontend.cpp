@@ -103,4 +103,12 @@ int fail(std::string_view program, std::string_view text)
     return 1;
 }
 
+void report_missing_number(std::string_view program, std::string_view file)
+{
+    std::string line;
+    line.append(program).append(": no protocol number in ").append(file);
+    line.append(" (no measurement line in its first 99 lines)");
+    put_failure(line);
+}
+
 }  // namespace tabulix::frontend

@@ -11,7 +11,7 @@
 
 namespace tabulix::frontend {
 
-// The suite's version ("0.1").
+// The suite's version, the CMake project version ("1.0.0").
 std::string_view suite_version();
 
 // Answers a lone help request ("-h", "--help", and the system's own help
@@ -46,5 +46,11 @@ int fail(std::string_view program, std::string_view what, std::string_view file,
 // A failure whose text is made elsewhere ("cannot write FILE"): one line
 // "PROGRAM: TEXT" on standard error. Returns 1.
 int fail(std::string_view program, std::string_view text);
+
+// A protocol in which no protocol number was found (no measurement line in
+// its first 99 lines): the run goes on and names its files by the extension
+// alone, and says so in one line "PROGRAM: no protocol number in FILE (...)"
+// on standard error. No failure: the exit code stays as it is.
+void report_missing_number(std::string_view program, std::string_view file);
 
 }  // namespace tabulix::frontend

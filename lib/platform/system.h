@@ -68,6 +68,11 @@ inline constexpr bool command_line_is_text = is_windows;
 // The name ending of a batch script that the command interpreter runs.
 inline constexpr const char* batch_script_extension = is_windows ? ".bat" : ".sh";
 
+// Whether the command interpreter reads scripts with CR LF line ends as they
+// are (Windows). Elsewhere the shell takes the CR for part of the line, so a
+// script is copied with the CR of every CR LF dropped (copy_script).
+inline constexpr bool interpreter_takes_crlf = is_windows;
+
 // Command line of the process. Programs call set_arguments(argc, argv) first.
 // On Windows the suite splits the whole command line text (GetCommandLineA) by
 // its own token rules; elsewhere the argument vector is used as the shell gave it.
@@ -85,6 +90,11 @@ std::string program_folder();
 // Linux the full path of "gs" found on PATH (empty when there is none); on
 // Windows always empty, as Ghostscript is found through the registry there.
 std::string installed_ghostscript();
+
+// The full path of the program `name` as the search path (PATH) finds it:
+// an executable file; empty when there is none. Windows: with ".exe" added
+// when the name has no extension.
+std::string find_program(const std::string& name);
 
 // Replaces `to` by `from` in one step (a rename that overwrites). False on failure.
 bool replace_file(const std::string& from, const std::string& to);
@@ -112,8 +122,19 @@ bool copy_permissions(const std::string& from, const std::string& to);
 std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path);
 // Ends the registration once the temporary file was renamed or removed.
 void forget_temporary_file(const std::string& temp_path);
-// Registers any file (a lock file) for removal by an interrupted run.
+// Registers any file (a lock file) or folder for removal by an interrupted run.
+// The files are removed before the folders, so a registered folder goes once
+// the registered files in it are gone.
 void register_temporary_file(const std::string& path);
+
+// A folder of the run's own beside `final_path`, named as a temporary file
+// ("/tmp/report.4711-1.tabulix-tmp"): created new and exclusively (a name
+// that is taken is passed over; an existing folder or link is never used),
+// open to its owner alone (POSIX), and registered like a temporary file.
+// Returns the folder with a trailing separator; empty on failure.
+std::string create_temporary_folder(const std::string& final_path);
+// Removes an empty folder. False on failure.
+bool remove_folder(const std::string& path);
 
 // The suite's exclusive lock on rewriting one file in place, so that two runs
 // that rewrite it at once take turns: the second one waits and then reads what
@@ -178,6 +199,9 @@ int run_and_wait(const process_request& request);
 // "xlhost" in the program folder. Returns the host's exit code, or -1 when it
 // could not be started.
 int run_script_host(const std::string& script_path);
+// The exit code of the suite's workbook host when the script selects a sheet
+// by a name the workbook does not have (any other failure: 1).
+inline constexpr int script_host_missing_sheet = 2;
 
 // Environment variable; empty when unset.
 std::string environment(const std::string& name);

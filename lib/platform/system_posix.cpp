@@ -47,6 +47,8 @@ bool replace_file(const std::string& from, const std::string& to) { return std::
 
 bool remove_file(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
+bool remove_folder(const std::string& path) { return !path.empty() && ::rmdir(path.c_str()) == 0; }
+
 namespace detail {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
@@ -75,7 +77,30 @@ std::FILE* create_registered_file(const std::string& path, bool& taken)
     return f;
 }
 
-void remove_file_at_interrupt(const char* path) { ::unlink(path); }
+bool create_registered_folder(const std::string& path, bool& taken)
+{
+    taken = false;
+    // No interrupt between the folder's creation and its registration.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&interrupts, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    // mkdir never follows a link that stands under the name.
+    const bool made = ::mkdir(path.c_str(), 0700) == 0;
+    if (made)
+        register_temporary_file(path + '/');
+    else
+        taken = errno == EEXIST;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return made;
+}
+
+void remove_file_at_interrupt(const char* path)
+{
+    if (::unlink(path) != 0)
+        ::rmdir(path);
+}
 
 namespace {
 extern "C" void remove_files_and_end(int signal_number)
@@ -269,10 +294,10 @@ int run_script_host(const std::string& script_path)
     return run_and_wait(request);
 }
 
-std::string installed_ghostscript()
+std::string find_program(const std::string& name)
 {
     const std::string path = environment("PATH");
-    if (path.empty())
+    if (path.empty() || name.empty())
         return {};
     std::size_t start = 0;
     for (;;) {
@@ -281,7 +306,7 @@ std::string installed_ghostscript()
         std::string folder = end > start ? path.substr(start, end - start) : ".";
         if (folder.back() != '/')
             folder += '/';
-        const std::string candidate = folder + "gs";
+        const std::string candidate = folder + name;
         if (file_exists(candidate) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (end == path.size())
@@ -289,6 +314,8 @@ std::string installed_ghostscript()
         start = end + 1;
     }
 }
+
+std::string installed_ghostscript() { return find_program("gs"); }
 
 std::string environment(const std::string& name)
 {

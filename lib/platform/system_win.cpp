@@ -72,6 +72,8 @@ bool replace_file(const std::string& from, const std::string& to)
 
 bool remove_file(const std::string& path) { return !path.empty() && DeleteFileA(path.c_str()) != 0; }
 
+bool remove_folder(const std::string& path) { return !path.empty() && RemoveDirectoryA(path.c_str()) != 0; }
+
 namespace detail {
 
 unsigned long process_id() { return GetCurrentProcessId(); }
@@ -104,7 +106,22 @@ std::FILE* create_registered_file(const std::string& path, bool& taken)
     return f;
 }
 
-void remove_file_at_interrupt(const char* path) { DeleteFileA(path); }
+bool create_registered_folder(const std::string& path, bool& taken)
+{
+    taken = false;
+    if (!CreateDirectoryA(path.c_str(), nullptr)) {
+        taken = GetLastError() == ERROR_ALREADY_EXISTS;
+        return false;
+    }
+    register_temporary_file(path + '\\');
+    return true;
+}
+
+void remove_file_at_interrupt(const char* path)
+{
+    if (!DeleteFileA(path))
+        RemoveDirectoryA(path);
+}
 
 namespace {
 BOOL WINAPI remove_files_on_break(DWORD event)
@@ -272,6 +289,17 @@ int run_script_host(const std::string& script_path)
 }
 
 std::string installed_ghostscript() { return {}; }
+
+std::string find_program(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    char found[MAX_PATH];
+    const DWORD n = SearchPathA(nullptr, name.c_str(), ".exe", MAX_PATH, found, nullptr);
+    if (n == 0 || n >= MAX_PATH)
+        return {};
+    return std::string(found, n);
+}
 
 std::string environment(const std::string& name)
 {

@@ -37,9 +37,13 @@ namespace detail {
 
 void remove_registered_files()
 {
-    for (slot& s : slots) {
-        if (s.state.load() == 2)
-            remove_file_at_interrupt(s.path);
+    // A folder is removed only once it is empty: the second round takes the
+    // folders whose files came later in the table.
+    for (int round = 0; round < 2; ++round) {
+        for (slot& s : slots) {
+            if (s.state.load() == 2)
+                remove_file_at_interrupt(s.path);
+        }
     }
 }
 
@@ -71,27 +75,46 @@ void forget_temporary_file(const std::string& temp_path)
     }
 }
 
-std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path)
+namespace {
+
+// Tries the run's names for a temporary file or folder beside `final_path`
+// until `create` makes one: a name taken (left by a killed run whose process
+// id came back, or anything planted there) is passed over; anything else is
+// a failure. The name made, or empty.
+template <typename Create>
+std::string create_under_run_name(const std::string& final_path, Create create)
 {
-    temp_path.clear();
     if (final_path.empty())
-        return nullptr;
+        return {};
     install_cleanup_once();
     const std::string stem = final_path + "." + std::to_string(detail::process_id()) + "-";
-    // A name taken (a file left by a killed run whose process id came back, or
-    // anything planted there) is passed over; anything else is a failure.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string candidate = stem + std::to_string(++counter) + ".tabulix-tmp";
         bool taken = false;
-        std::FILE* file = detail::create_registered_file(candidate, taken);
-        if (file) {
-            temp_path = candidate;
-            return file;
-        }
+        if (create(candidate, taken))
+            return candidate;
         if (!taken)
-            return nullptr;
+            return {};
     }
-    return nullptr;
+    return {};
+}
+
+}  // namespace
+
+std::FILE* create_temporary_file(const std::string& final_path, std::string& temp_path)
+{
+    std::FILE* file = nullptr;
+    temp_path = create_under_run_name(final_path, [&](const std::string& candidate, bool& taken) {
+        file = detail::create_registered_file(candidate, taken);
+        return file != nullptr;
+    });
+    return file;
+}
+
+std::string create_temporary_folder(const std::string& final_path)
+{
+    const std::string folder = create_under_run_name(final_path, detail::create_registered_folder);
+    return folder.empty() ? folder : folder + path_separator;
 }
 
 }  // namespace tabulix::platform

@@ -14,6 +14,8 @@ unsigned long process_id();
 // with no interrupt in between where the system allows. `taken` tells that the
 // name exists.
 std::FILE* create_registered_file(const std::string& path, bool& taken);
+// The same for a new folder, open to its owner alone where the system has owners.
+bool create_registered_folder(const std::string& path, bool& taken);
 
 // Installs the handlers that remove the registered files on an interrupt
 // (once per process).
@@ -23,7 +25,8 @@ void install_interrupt_cleanup();
 // lock, nothing but the system's remove call.
 void remove_registered_files();
 
-// The system's remove call, safe in a signal handler.
+// The system's remove call, safe in a signal handler: a file, or else an
+// empty folder.
 void remove_file_at_interrupt(const char* path);
 
 }  // namespace tabulix::platform::detail

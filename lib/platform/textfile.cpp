@@ -406,15 +406,18 @@ bool read_file_binary(const std::string& path, std::string& bytes)
     return ok;
 }
 
-bool copy_file_binary(const std::string& from, const std::string& to)
+namespace {
+
+// Writes `to` through a temporary file beside it: `fill` writes the content
+// into the open file and says whether that worked.
+template <typename Fill>
+bool write_through_temporary(const std::string& to, Fill fill)
 {
-    if (from.empty() || to.empty() || is_folder(from) || is_folder(to))
-        return false;
     std::string temp;
     std::FILE* out = create_temporary_file(to, temp);
     if (!out)
         return false;
-    bool ok = copy_file_data(from, out);
+    bool ok = fill(out);
     if (std::fclose(out) != 0)
         ok = false;
     if (ok)
@@ -423,6 +426,32 @@ bool copy_file_binary(const std::string& from, const std::string& to)
         remove_file(temp);
     forget_temporary_file(temp);
     return ok;
+}
+
+}  // namespace
+
+bool copy_file_binary(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty() || is_folder(from) || is_folder(to))
+        return false;
+    return write_through_temporary(to, [&](std::FILE* out) { return copy_file_data(from, out); });
+}
+
+bool copy_script(const std::string& from, const std::string& to)
+{
+    if (interpreter_takes_crlf)
+        return copy_file_binary(from, to);
+    std::string bytes;
+    if (to.empty() || is_folder(to) || !read_file_binary(from, bytes))
+        return false;
+    std::string script;
+    script.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            script += bytes[i];
+    }
+    return write_through_temporary(
+        to, [&](std::FILE* out) { return std::fwrite(script.data(), 1, script.size(), out) == script.size(); });
 }
 
 }  // namespace tabulix::platform

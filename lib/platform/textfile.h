@@ -137,6 +137,11 @@ private:
 // False (target untouched) when the source cannot be read or the copy not written.
 bool copy_file_binary(const std::string& from, const std::string& to);
 
+// Copies a script for the command interpreter, as copy_file_binary: byte for
+// byte where the interpreter reads CR LF line ends (interpreter_takes_crlf),
+// elsewhere with the CR of every CR LF dropped.
+bool copy_script(const std::string& from, const std::string& to);
+
 // Reads a whole small file byte for byte; false when it cannot be read.
 bool read_file_binary(const std::string& path, std::string& bytes);
 

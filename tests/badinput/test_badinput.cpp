@@ -180,9 +180,10 @@ struct program_entry {
     std::string standard_input = {};                             // with placeholders
     bool content_on_standard_input = false;                      // the bad contents go to standard input
     bool input_is_folder = false;
-    bool fixed_name = false;         // the input's name is the program's own: no blanks and umlauts in it
-    bool consumes_input = false;     // the program deletes its input once it has read it
-    bool number_on_failure = false;  // a failure still prints the protocol number
+    bool fixed_name = false;            // the input's name is the program's own: no blanks and umlauts in it
+    bool consumes_input = false;        // the program deletes its input once it has read it
+    bool number_on_failure = false;     // a failure still prints the protocol number
+    bool notes_missing_number = false;  // bad contents hold no protocol number: one line says so
     std::vector<std::pair<const char*, const char*>> environment = {};  // with placeholders
     std::function<void(const placeholders&)> prepare = {};              // sets up more files, once the input is there
     std::function<void(const placeholders&)> cleanup = {};  // undoes what prepare set up outside the folders
@@ -311,7 +312,8 @@ const program_entry programs[] = {
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "tabcsv.csv",
-     .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"}},
+     .outputs = {"tabcsv.csv", "0001.txt", "0001.csv"},
+     .notes_missing_number = true},
     {.label = "tabxml",
      .program = "tabxml",
      .arguments = {"{dir}", "{input}"},
@@ -319,7 +321,8 @@ const program_entry programs[] = {
      .normal_input = example("protocol.txt"),
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "tabxml.xml",
-     .outputs = {"tabxml.xml", "0001.txt", "0001.xml"}},
+     .outputs = {"tabxml.xml", "0001.txt", "0001.xml"},
+     .notes_missing_number = true},
     {.label = "tabxlsnew",
      .program = "tabxlsnew",
      .arguments = {"{dir}", "{input}"},
@@ -328,6 +331,7 @@ const program_entry programs[] = {
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "qv2xls.vbs",
      .outputs = workbook_outputs("qv2xls.xls"),
+     .notes_missing_number = true,
      .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
      .prepare = install_script_host},
     {.label = "tabxlsadd",
@@ -338,6 +342,7 @@ const program_entry programs[] = {
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "qv2xls.vbs",
      .outputs = workbook_outputs("qv2excel.xls"),
+     .notes_missing_number = true,
      .environment = {{"TABULIX_SCRIPT_HOST", script_host}, {"SCRIPT_CAPTURE", script_host_mode}},
      .prepare =
          [](const placeholders& names) {
@@ -371,7 +376,8 @@ const program_entry programs[] = {
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "tabread.htm",
      .outputs = {"tabread.htm"},
-     .number_on_failure = true},
+     .number_on_failure = true,
+     .notes_missing_number = true},
     {.label = "tabread_settings",
      .program = "tabread",
      .arguments = {"{dir}", "protocol.txt", "3", "1", "{dir}{input}"},
@@ -481,9 +487,12 @@ const program_entry programs[] = {
      .arguments = {},
      .input = "report.sys",
      .normal_input = platform::is_windows ? "@echo script ran\r\n" : "echo script ran\n",
-     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     // The copy lies in a folder whose name is the run's own: no folder can
+     // stand in its way; an unwritable temporary folder is named.
+     .outcomes = {F_in, F_in, F_in, F_out, NA, R, R, R, R},
      .output_folder = "tmp",
      .first_output = "tmp/{stem}{bat}",
+     .first_in_folder = "tmp",
      .environment = {{temp_variable, "{dir}tmp"}},
      .run_as = "{stem}",
      .check_run = check_scriptcall,
@@ -791,6 +800,12 @@ TEST_P(BadInput, EndsCleanly)
     case outcome::runs:
         if (entry.check_run) {
             entry.check_run(r, row.input, names);
+        } else if (entry.notes_missing_number && is_content_case(row.input) && r.out.empty()) {
+            // No number printed (tabread may still find a job number in junk):
+            // one line says why.
+            EXPECT_EQ(r.exit_code, 0);
+            EXPECT_TRUE(is_one_line(r.err)) << r.err;
+            EXPECT_NE(r.err.find(": no protocol number in " + input_path), std::string::npos) << r.err;
         } else {
             EXPECT_EQ(r.exit_code, 0);
             EXPECT_EQ(r.err, "");

@@ -143,16 +143,52 @@ TEST(Tabcsv, FolderAndFileWithBlanks)
     EXPECT_EQ(read_file(folder + "0001.txt"), protocol_text);
 }
 
-TEST(Tabcsv, ProtocolWithoutMeasurementLinesGivesAnEmptyNumber)
+TEST(Tabcsv, ProtocolWithoutANumberKeepsItsOutputsAndSaysSo)
 {
-    const std::string protocol = crlf("Kopf\n   3 Kreis\nText\n");
-    conversion r(protocol, {"21", "0"});
-    EXPECT_EQ(r.run.exit_code, 0);
-    EXPECT_EQ(r.run.out, "");
-    EXPECT_EQ(r.folder.files(), (names{".csv", ".txt", "p.txt", "tabcsv.csv"}));
-    EXPECT_EQ(read_file(r.folder / "tabcsv.csv"), crlf("Kopf\nText\n"));
-    EXPECT_EQ(read_file(r.folder / ".csv"), crlf("Kopf\nText\n"));
-    EXPECT_EQ(read_file(r.folder / ".txt"), protocol);
+    // No measurement line within the first 99 lines: the number is empty, the
+    // copies are named by their extensions, nothing is printed on standard
+    // output, and one line on standard error says why; the exit code stays 0.
+    const std::string measurement =
+        "   1 X        25.000                  0.050           -0.050         25.012"
+        "           0.012                0.000\n";
+    std::string lines_98, lines_99;
+    for (int i = 0; i < 98; ++i)
+        lines_98 += "Zeile\n";
+    lines_99 = lines_98 + "Zeile\n";
+    struct {
+        const char* name;
+        std::string protocol;
+        std::vector<std::string> arguments;
+        std::string number;
+        std::string table;
+    } const cases[] = {
+        {"text, an element line, text", crlf("Kopf\n   3 Kreis\nText\n"), {"21", "0"}, "", crlf("Kopf\nText\n")},
+        {"empty file", "", {"21", "0"}, "", ""},
+        {"binary file", std::string("MZ\x90\0\x03\0\0\0\xFF", 9), {"0", "0"}, "", ""},
+        {"first measurement line at line 100",
+         crlf(lines_99 + measurement),
+         {"0", "0"},
+         "",
+         crlf("0;1;25;25,012;0,05;-0,05;0,012;0;0;0;0;0;\n")},
+        {"first measurement line at line 99: a number",
+         crlf(lines_98 + measurement),
+         {"0", "0"},
+         "0000",
+         crlf("0;1;25;25,012;0,05;-0,05;0,012;0;0;0;0;0;\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conversion r(c.protocol, c.arguments);
+        EXPECT_EQ(r.run.exit_code, 0);
+        EXPECT_EQ(r.run.out, c.number);
+        EXPECT_EQ(r.run.err, c.number.empty() ? test::console("tabcsv: no protocol number in " + (r.folder / "p.txt") +
+                                                              " (no measurement line in its first 99 lines)\n")
+                                              : "");
+        EXPECT_EQ(r.folder.files(), (names{c.number + ".csv", c.number + ".txt", "p.txt", "tabcsv.csv"}));
+        EXPECT_EQ(read_file(r.folder / "tabcsv.csv"), c.table);
+        EXPECT_EQ(read_file(r.folder / (c.number + ".csv")), c.table);
+        EXPECT_EQ(read_file(r.folder / (c.number + ".txt")), c.protocol);
+    }
 }
 
 TEST(Tabcsv, HeaderLinesKeepEveryCharacter)

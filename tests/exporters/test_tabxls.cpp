@@ -468,16 +468,28 @@ TEST_F(TabxlsWorkbook, BundledTemplateWithTheBundledExample)
 }
 
 // A sheet the template does not have: the host refuses the script, so the
-// tool fails and leaves nothing behind.
-TEST_F(TabxlsWorkbook, MissingSheetIsAFailure)
+// tool fails, names the sheet and the workbook as the user gave it (not the
+// copy the host worked on) and leaves nothing behind.
+TEST_F(TabxlsWorkbook, MissingSheetIsAFailureThatNamesSheetAndWorkbook)
 {
     write_file(folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
-    const auto run = run_tool(
-        "tabxlsadd", {TABULIX_EXAMPLES_DIR "template.xlsx", "NoSuchSheet", folder.path(), "protocol.txt", "21", "0"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "tabxlsadd: the script host did not write the workbook " + (folder / "qv2excel.xls") + "\n");
-    EXPECT_EQ(folder.files(), names{"protocol.txt"});
+    write_file(folder / "template.xlsx", read_file(TABULIX_EXAMPLES_DIR "template.xlsx"));
+    struct {
+        std::string workbook;  // argument 1
+        std::string sheet;
+    } const cases[] = {
+        {"template.xlsx", "NoSuchSheet"},
+        {folder / "template.xlsx", "Messwerte 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workbook);
+        const auto run =
+            run_tool("tabxlsadd", {c.workbook, c.sheet, folder.path(), "protocol.txt", "21", "0"}, folder.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "tabxlsadd: no sheet " + c.sheet + " in " + c.workbook + "\n");
+        EXPECT_EQ(folder.files(), (names{"protocol.txt", "template.xlsx"}));
+    }
 }
 
 TEST_F(TabxlsWorkbook, TemplateSheetFilledOtherSheetKept)

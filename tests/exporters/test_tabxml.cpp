@@ -252,6 +252,8 @@ TEST(Tabxml, ProtocolWithoutMeasurementLinesGivesAnEmptyNumber)
     conversion r(crlf("Kopf\n   3 Kreis\n"), {"0", "0"});
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_EQ(r.run.out, "");
+    EXPECT_EQ(r.run.err, test::console("tabxml: no protocol number in " + (r.folder / "p.txt") +
+                                       " (no measurement line in its first 99 lines)\n"));
     EXPECT_EQ(r.folder.files(), (names{".txt", ".xml", "p.txt", "tabxml.xml"}));
     EXPECT_EQ(read_file(r.folder / "tabxml.xml"),
               crlf("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<tabxml>\n  <protokoll>\n"

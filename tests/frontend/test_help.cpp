@@ -40,6 +40,7 @@ std::vector<program_help> programs()
         {"vdascatter", "Usage: vdascatter.exe inputfile.vda"},
         {"vdacutter", "Usage: vdacutter.exe inputfile.vda"},
         {"tabulix", "Usage: tabulix [NUMBER] COMMAND"},
+        {"tallybook", ""},  // its usage text is checked by its own tests
     };
     if (!platform::is_windows)
         list.push_back({"xlhost", "Usage: xlhost SCRIPT"});

@@ -266,6 +266,58 @@ TEST(Tabread, PlainPrintoutNumberAndUnnumberedRows)
     EXPECT_EQ(c.html(), crlf("<table>\n<tr><td>1</td></tr>\n<tr><td>0</td></tr>\n<tr><td>2</td></tr>\n</table>\n"));
 }
 
+TEST(Tabread, ProtocolWithoutANumberSaysSo)
+{
+    // Neither a protocol number nor a job number: the table is written as
+    // ever, nothing is printed on standard output, one line on standard error
+    // says why, and the exit code stays 0.
+    for (const char* quartis : {"Quartis 0\n", "Quartis 1\n"}) {
+        SCOPED_TRACE(quartis);
+        conversion c;
+        c.settings(std::string(quartis) + "measurement 1\n");
+        const auto result = c.run("Text\nmehr Text\n", {"1"});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console("tabread: no protocol number in " + (c.folder / "P0815.txt") +
+                                      " (no measurement line in its first 99 lines)\n"));
+        EXPECT_EQ(c.html(), crlf("<table>\n<p>Text</p>\n</table>\n"));
+    }
+}
+
+// The shipped settings for a plain printout: with Quartis 0 the bundled
+// printout keeps its element numbers and names and its protocol number;
+// without it (the Quartis default) a range line's word takes the element's
+// place and a header text is printed as the number.
+TEST(Tabread, BundledPlainPrintoutWithTheBundledSettings)
+{
+    const std::string settings = read_file(TABULIX_EXAMPLES_DIR "printout.ini");
+    std::string quartis_default = settings;
+    const auto switch_line = quartis_default.find("Quartis 0\r\n");
+    ASSERT_NE(switch_line, std::string::npos);
+    quartis_default.erase(switch_line, 11);
+    const std::string element_4 = "<tr><td>4</td><td>Abstand&nbsp;Bohrungen&nbsp;</td><td>8</td><td>40,5</td>";
+    struct {
+        const char* what;
+        const std::string& settings;
+        std::string number;
+        bool right_rows;
+    } const cases[] = {
+        {"Quartis 0", settings, "0001", true},
+        {"the Quartis default", quartis_default, "Ausgabe in mm bzw. Grad", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conversion cv;
+        write_file(cv.folder / "protocol.txt", read_file(TABULIX_EXAMPLES_DIR "protocol.txt"));
+        write_file(cv.folder / "printout.ini", c.settings);
+        const auto result =
+            run_tool("tabread", {cv.folder.path(), "protocol.txt", "21", "0", cv.folder / "printout.ini"});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out, console(c.number + "\n"));
+        EXPECT_EQ(cv.html().find(element_4) != std::string::npos, c.right_rows) << cv.html();
+    }
+}
+
 TEST(Tabread, LongLineReadInPieces)
 {
     conversion c;

@@ -155,25 +155,36 @@ TEST_F(TerminalMenu, ShowsTheControlsAndEndsWithItsInput)
 
 TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
 {
-    EXPECT_EQ(ran("1\n5\n2\n5\n2\n6\n7\n8\n"),
-              "wscript assist_sheet.vbs 0\n"
-              "wscript assist_multi.vbs 1\n"
-              "wscript assist_multi.vbs 0\n"
-              "sheetcompare.exe \n"
-              "fake-editor tabulix.ini\n"
-              "plainedit.bat \n");
+    // The wizards, Excel-Statistics and the Batch-Editor are Windows programs:
+    // a line each says so, nothing runs; the settings editor does.
+    EXPECT_EQ(ran("1\n5\n2\n5\n2\n6\n7\n8\n"), "fake-editor tabulix.ini\n");
     EXPECT_NE(last_.out.find("[x] HTML-Debug"), std::string::npos);
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = last_.out.find("the suite does not have this program", at)) != std::string::npos;
+         ++at)
+        ++said;
+    EXPECT_EQ(said, 5u) << last_.out;
+    EXPECT_EQ(last_.err, "");
 }
 
-// A command that cannot be started is named in one line on standard error,
-// then the menu comes back; the others still run.
+// A command that cannot be started is named in one line on standard error:
+// here the statistics program, which is neither beside the menu nor on the
+// search path; the menu then waits for Enter and closes.
 TEST_F(TerminalMenu, CommandThatCannotStartIsReported)
 {
-    std::filesystem::remove(programs_ / "wscript");
+    const std::string menu = programs_ / "tabulix";
+    std::filesystem::copy_file(test::tool_path("tabulix"), menu);
     platform::set_environment("PATH", programs_.path());
-    EXPECT_EQ(ran("1\n6\nq\n"), "sheetcompare.exe \n");
-    EXPECT_EQ(last_.err, "tabulix: cannot start wscript assist_sheet.vbs 0\n");
-    EXPECT_EQ(std::count(last_.out.begin(), last_.out.end(), '>'), 3);  // the menu after each choice
+    platform::process_request start;
+    start.arguments = {menu};
+    start.working_folder = folder_.path();
+    start.stdin_file = folder_ / "keys";
+    start.stdout_file = programs_ / "out";
+    start.stderr_file = programs_ / "err";
+    write_file(folder_ / "keys", "3\n\n");
+    EXPECT_EQ(test::start_and_wait(start), 0);
+    EXPECT_EQ(read_file(programs_ / "err"), "tabulix: cannot start tallybook_xlsm\n");
+    EXPECT_NE(read_file(programs_ / "out").find("Press Enter to close the menu."), std::string::npos);
 }
 
 TEST_F(TerminalMenu, StatisticsEndsTheProgram)

@@ -512,7 +512,7 @@ TEST(Tallybook, HelpAndVersion)
     }
     const auto run = run_tool("tallybook", {"--version"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out.rfind("tallybook (tabulix) 0.", 0), 0u);
+    EXPECT_EQ(run.out.rfind("tallybook (tabulix) ", 0), 0u);  // the version: test_help
 }
 
 // The variants as the dialog names them: the workbook (through the captured

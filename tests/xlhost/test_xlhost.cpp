@@ -183,6 +183,7 @@ TEST_F(WorkbookHost, FailuresWriteNoWorkbook)
         std::string book;  // content of book.xlsx before the run
         std::vector<std::string> lines;
         const char* message_part;
+        int exit_code = 1;  // 2: a sheet name the workbook lacks, which the exporter names
     };
     const failure cases[] = {
         {"statement not understood, even after the save",
@@ -193,7 +194,8 @@ TEST_F(WorkbookHost, FailuresWriteNoWorkbook)
         {"no sheet of that name",
          tpl,
          {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(\"Fehlt\")", "book.Save"},
-         "line 4: the workbook has no sheet \"Fehlt\""},
+         "line 4: the workbook has no sheet \"Fehlt\"",
+         2},
         {"sheet number beyond the sheets",
          tpl,
          {"Dim app, book, sheet", start, open, "Set sheet = book.Sheets(3)", "book.Save"},
@@ -240,7 +242,7 @@ TEST_F(WorkbookHost, FailuresWriteNoWorkbook)
             text += l + "\r\n";
         write_file(dir / "s.vbs", text);
         const auto r = run_tool("xlhost", {dir / "s.vbs"});
-        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.err.find("xlhost: "), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message_part), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

@@ -145,6 +145,10 @@ int export_to_workbook(const workbook_export& job)
     platform::remove_file(script_path);
     if (host_status != 0 || !platform::file_exists(workbook_path)) {
         undo_copy();
+        // The suite's own host tells a missing sheet apart: named with the
+        // workbook the user gave, not the copy.
+        if (job.fill_template && host_status == platform::script_host_missing_sheet)
+            return frontend::fail(job.program, "no sheet " + job.sheet_name + " in", job.template_path);
         return fail(job, "the script host did not write the workbook", workbook_path);
     }
     return finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");

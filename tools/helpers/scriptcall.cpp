@@ -2,10 +2,11 @@
 //
 // Runs the batch script stored beside the program under the program's own name
 // with the extension ".sys" (a copy of the program named report runs
-// report.sys). The script is copied into the temporary folder and run there
-// with the program's folder as its first parameter and the caller's arguments
-// behind it; the copy is removed afterwards. Exit code 0 when the script could
-// be copied, 1 when not.
+// report.sys). The script is copied into a folder of the run's own in the
+// temporary folder and run there with the program's folder as its first
+// parameter and the caller's arguments behind it; the copy and its folder are
+// removed afterwards, also when the run is interrupted. Exit code 0 when the
+// script could be copied, 1 when not.
 #include <string>
 #include <vector>
 
@@ -74,14 +75,24 @@ int call_script()
     std::string base, name;
     program_name(call, base, name);
     const std::string source = base + ".sys";
-    const std::string copy = platform::temporary_folder() + name + platform::batch_script_extension;
-
-    // An older copy must not run in place of a script that cannot be copied.
+    // Runs side by side must not meet: each makes its copy in a folder of its
+    // own, where the copy keeps its name, so a script still sees that name.
+    const std::string temporary = platform::temporary_folder();
+    const std::string folder = platform::create_temporary_folder(temporary + name);
+    if (folder.empty())
+        return frontend::fail(name, "cannot create a folder in", temporary, frontend::file_form::quoted);
+    const std::string copy = folder + name + platform::batch_script_extension;
+    // Registered before it exists: an interrupted run removes the copy too.
+    platform::register_temporary_file(copy);
+    const bool copied = platform::copy_script(source, copy);
+    if (copied)
+        run_copy(call, copy, platform::program_folder());
     platform::remove_file(copy);
-    if (!platform::copy_file_binary(source, copy))
+    platform::forget_temporary_file(copy);
+    platform::remove_folder(folder);
+    platform::forget_temporary_file(folder);
+    if (!copied)
         return frontend::fail(name, "cannot copy \"" + source + "\" to", copy, frontend::file_form::quoted);
-    run_copy(call, copy, platform::program_folder());
-    platform::remove_file(copy);
     return 0;
 }
 

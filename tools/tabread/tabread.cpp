@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     const tabread::tabread_result result = tabread::convert_protocol(arguments);
     if (!result.number.empty())
         std::printf("%s\n", result.number.c_str());
+    else if (result.exit_code == 0 && !arguments.input_file.empty())
+        frontend::report_missing_number("tabread", arguments.input_folder + arguments.input_file);
     if (!result.error.empty()) {
         // The conversion names the program in its line already.
         constexpr std::string_view own_name = "tabread: ";

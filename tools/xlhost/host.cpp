@@ -27,6 +27,7 @@ struct value {
 class runner {
 public:
     bool run(const std::vector<statement>& script, std::string& error);
+    bool sheet_missing() const { return sheet_missing_; }
 
 private:
     bool execute(const statement& s, std::string& message);
@@ -53,6 +54,7 @@ private:
     bool application_running_ = false;
     int active_book_ = -1;
     bool quit_ = false;
+    bool sheet_missing_ = false;  // the failure: a sheet name the workbook does not have
 };
 
 bool runner::run(const std::vector<statement>& script, std::string& error)
@@ -233,6 +235,7 @@ bool runner::select_sheet(const statement& s, std::string& message)
         text = "\"" + text + "\"";
     }
     if (sheet < 0) {
+        sheet_missing_ = s.kind != statement_kind::sheet_by_index;
         message = "the workbook has no sheet " + text;
         return false;
     }
@@ -342,10 +345,13 @@ bool runner::execute(const statement& s, std::string& message)
 
 }  // namespace
 
-bool run_script(const std::vector<statement>& script, std::string& error)
+bool run_script(const std::vector<statement>& script, std::string& error, bool* sheet_missing)
 {
     runner r;
-    return r.run(script, error);
+    const bool ran = r.run(script, error);
+    if (sheet_missing)
+        *sheet_missing = !ran && r.sheet_missing();
+    return ran;
 }
 
 }  // namespace tabulix::xlhost

@@ -11,7 +11,8 @@ namespace tabulix::xlhost {
 
 // Runs the statements in order until the end or WScript.Quit. False with a
 // message (naming the script line) at the first statement that fails; what
-// was saved before that stays saved.
-bool run_script(const std::vector<statement>& script, std::string& error);
+// was saved before that stays saved. `sheet_missing`, when given, tells
+// whether that statement selected a sheet by a name the workbook lacks.
+bool run_script(const std::vector<statement>& script, std::string& error, bool* sheet_missing = nullptr);
 
 }  // namespace tabulix::xlhost

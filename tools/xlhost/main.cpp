@@ -1,5 +1,6 @@
 // xlhost SCRIPT: runs a workbook script of tabxlsnew or tabxlsadd and writes
-// the workbook it saves. Any failure: one line on standard error, exit code 1.
+// the workbook it saves. Any failure: one line on standard error, exit code 1;
+// 2 when the failure is a sheet name the workbook does not have.
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ int main(int argc, char** argv)
     std::string error;
     if (!tabulix::xlhost::read_script(path, script, error))
         return tabulix::frontend::fail("xlhost", error);
-    if (!tabulix::xlhost::run_script(script, error))
-        return tabulix::frontend::fail("xlhost", path + ": " + error);
+    bool sheet_missing = false;
+    if (!tabulix::xlhost::run_script(script, error, &sheet_missing)) {
+        tabulix::frontend::fail("xlhost", path + ": " + error);
+        // The exporter that started the host names the sheet and its workbook.
+        return sheet_missing ? tabulix::platform::script_host_missing_sheet : 1;
+    }
     return 0;
 }
