@@ -47,8 +47,9 @@ struct command_host {
     bool windows = false;        // the Windows command lines; else the Linux forms
     std::string comspec;         // the command interpreter: COMSPEC, cmd.exe when unset; Windows
     std::string editor;          // the settings editor; Linux
-    std::string program_folder;  // this program's folder, with its separator: the statistics
-                                 // programs are looked for there first; Linux
+    std::string program_folder;  // this program's folder, with its separator: a script or program
+                                 // missing in the current folder is started from there; on
+                                 // Linux the statistics programs are looked for there first
 };
 // The host of this program: the platform, the command interpreter, the
 // editor: $VISUAL, else $EDITOR, else "vi", and the program folder.
