@@ -36,6 +36,18 @@ dialog_command interpreted(std::string command_text, int show_state, bool closes
     return {std::move(command_text), start_method::command_interpreter, show_state, closes};
 }
 
+// A script or program the dialog starts by name: the bare name when the
+// current folder holds it or the program folder does not, else the program
+// folder's copy (the dialog of an installation starts in the user's own
+// folder, while the suite's scripts stay beside the programs).
+std::string located(const command_host& host, const std::string& name)
+{
+    if (host.program_folder.empty() || platform::file_exists(name) ||
+        !platform::file_exists(host.program_folder + name))
+        return name;
+    return quote_if_blank(host.program_folder + name);
+}
+
 // A command the Windows dialog hands to COMSPEC as a program of its own, in a
 // minimised window; the Linux forms give the text to the command interpreter.
 dialog_command through_comspec(const command_host& host, const std::string& command_text)
@@ -118,18 +130,18 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_EXPRESS_WIZARD:
         if (!host.windows)
             return not_in_suite("assist_sheet.vbs");
-        return started(std::string("wscript assist_sheet.vbs ") + debug_argument, platform::show_shown);
+        return started("wscript " + located(host, "assist_sheet.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_EXTENDED_WIZARD:
         if (!host.windows)
             return not_in_suite("assist_multi.vbs");
-        return started(std::string("wscript assist_multi.vbs ") + debug_argument, platform::show_shown);
+        return started("wscript " + located(host, "assist_multi.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
         if (!host.windows)
             return linux_statistics(host, choices);
         if (choices.variant_name.empty())
-            return interpreted(choices.debug ? "tallybook_xlsm2.exe " : "tallybook_xlsm.exe ", platform::show_default,
-                               true);
-        return started(choices.debug ? "wscript altlimits_book2.vbs" : "wscript altlimits_book.vbs",
+            return interpreted(located(host, choices.debug ? "tallybook_xlsm2.exe" : "tallybook_xlsm.exe") + " ",
+                               platform::show_default, true);
+        return started("wscript " + located(host, choices.debug ? "altlimits_book2.vbs" : "altlimits_book.vbs"),
                        platform::show_shown, true);
     case IDC_SETTINGS:
         if (!host.windows)
@@ -138,11 +150,11 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_EXCEL_STATISTICS:
         if (!host.windows)
             return not_in_suite("sheetcompare.exe");
-        return interpreted("sheetcompare.exe", platform::show_default);
+        return interpreted(located(host, "sheetcompare.exe"), platform::show_default);
     case IDC_BATCH_EDITOR:
         if (!host.windows)
             return not_in_suite("plainedit.bat");
-        return through_comspec(host, "plainedit.bat");
+        return through_comspec(host, located(host, "plainedit.bat"));
     default: return std::nullopt;
     }
 }

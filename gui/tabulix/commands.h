@@ -51,8 +51,10 @@ struct command_host {
     bool windows = false;        // the Windows command lines; else the Linux forms
     std::string comspec;         // the command interpreter: COMSPEC, cmd.exe when unset; Windows
     std::string editor;          // the settings editor; Linux
-    std::string program_folder;  // this program's folder, with its separator: the statistics
-                                 // programs and the sample settings are looked for there; Linux
+    std::string program_folder;  // this program's folder, with its separator: a script or program
+                                 // missing in the current folder is started from there (Windows);
+                                 // on Linux the statistics programs and the sample settings are
+                                 // looked for there
 };
 // The host of this program: the platform, the command interpreter, the
 // editor: $VISUAL, else $EDITOR, else the first of sensible-editor, nano and

@@ -32,4 +32,16 @@ bool registry_write_string(registry_root root, const std::string& key, const std
 // the key cannot be written.
 bool registry_delete_value(registry_root root, const std::string& key, const std::string& name);
 
+// A string value that may hold any character, as UTF-8 text, and whether it is
+// of the kind whose %NAME% references the system expands (as a user's PATH is).
+// Windows reads and writes it through the wide-character registry, so that no
+// character outside the ANSI code page is lost; elsewhere it is a string value
+// as above, its bytes as stored, never expandable. Read: false (value emptied)
+// as for registry_read_string. Write: creates the key when it is missing on
+// Windows, needs an existing key elsewhere; false when it cannot be written.
+bool registry_read_unicode(registry_root root, const std::string& key, const std::string& name, std::string& utf8,
+                           bool& expandable);
+bool registry_write_unicode(registry_root root, const std::string& key, const std::string& name,
+                            const std::string& utf8, bool expandable);
+
 }  // namespace tabulix::platform

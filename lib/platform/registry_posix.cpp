@@ -90,4 +90,17 @@ bool registry_delete_value(registry_root root, const std::string& key, const std
     return store(document);
 }
 
+bool registry_read_unicode(registry_root root, const std::string& key, const std::string& name, std::string& utf8,
+                           bool& expandable)
+{
+    expandable = false;
+    return registry_read_string(root, key, name, utf8);
+}
+
+bool registry_write_unicode(registry_root root, const std::string& key, const std::string& name,
+                            const std::string& utf8, bool)
+{
+    return registry_write_string(root, key, name, utf8);
+}
+
 }  // namespace tabulix::platform

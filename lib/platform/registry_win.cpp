@@ -1,6 +1,8 @@
 // The registry of Windows.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/registry.h"
 
 namespace tabulix::platform {
@@ -33,6 +35,27 @@ struct open_key {
     open_key(const open_key&) = delete;
     open_key& operator=(const open_key&) = delete;
 };
+
+std::wstring wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8_of(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
 
 }  // namespace
 
@@ -79,6 +102,46 @@ bool registry_delete_value(registry_root root, const std::string& key, const std
     if (!k.handle)
         return false;
     return RegDeleteValueA(k.handle, name.c_str()) == ERROR_SUCCESS;
+}
+
+bool registry_read_unicode(registry_root root, const std::string& key, const std::string& name, std::string& utf8,
+                           bool& expandable)
+{
+    utf8.clear();
+    expandable = false;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(root_handle(root), wide(key).c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return false;
+    const std::wstring value_name = wide(name);
+    DWORD type = 0, size = 0;
+    bool read = RegQueryValueExW(handle, value_name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+                (type == REG_SZ || type == REG_EXPAND_SZ);
+    std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD got = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    read = read && RegQueryValueExW(handle, value_name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                    &got) == ERROR_SUCCESS;
+    RegCloseKey(handle);
+    if (!read)
+        return false;
+    data.resize(got / sizeof(wchar_t));
+    utf8 = utf8_of(data.substr(0, data.find(L'\0')));  // the string ends at its zero character
+    expandable = type == REG_EXPAND_SZ;
+    return true;
+}
+
+bool registry_write_unicode(registry_root root, const std::string& key, const std::string& name,
+                            const std::string& utf8, bool expandable)
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(root_handle(root), wide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    const std::wstring data = wide(utf8);
+    const bool written = RegSetValueExW(handle, wide(name).c_str(), 0, expandable ? REG_EXPAND_SZ : REG_SZ,
+                                        reinterpret_cast<const BYTE*>(data.c_str()),
+                                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    RegCloseKey(handle);
+    return written;
 }
 
 }  // namespace tabulix::platform

@@ -79,6 +79,10 @@ inline constexpr bool interpreter_takes_crlf = is_windows;
 void set_arguments(int argc, char** argv);
 std::string command_line_text();                    // Windows: GetCommandLineA(); else argv joined by blanks
 const std::vector<std::string>& argument_vector();  // argv as given to main
+// The arguments in UTF-8, for names that may hold any character: Windows
+// splits the process's wide-character command line by the system's own rules
+// (not the suite's token rules); elsewhere argv as given to main.
+std::vector<std::string> utf8_argument_vector();
 
 // Standard input switched to binary mode (Windows reads it in text mode otherwise).
 std::FILE* binary_standard_input();

@@ -32,6 +32,8 @@ std::string command_line_text()
 
 std::FILE* binary_standard_input() { return stdin; }
 
+std::vector<std::string> utf8_argument_vector() { return argument_vector(); }
+
 std::string program_folder()
 {
     char buf[4096];

@@ -3,6 +3,7 @@
 #include "platform/temporary_files.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <fcntl.h>
 #include <io.h>
 
@@ -37,6 +38,24 @@ std::string command_line_text()
 {
     const char* text = GetCommandLineA();
     return text ? std::string(text) : std::string();
+}
+
+std::vector<std::string> utf8_argument_vector()
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return arguments;
+    for (int i = 0; i < count; ++i) {
+        const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(static_cast<std::size_t>(n > 0 ? n : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), n, nullptr, nullptr);
+        argument.resize(argument.size() - 1);  // the converted string end
+        arguments.push_back(std::move(argument));
+    }
+    LocalFree(wide);
+    return arguments;
 }
 
 std::FILE* binary_standard_input()

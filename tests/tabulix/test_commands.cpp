@@ -127,6 +127,32 @@ TEST(DialogCommands, LinuxStatisticsComesFromTheProgramFolderFirst)
     EXPECT_EQ(command_for_button(IDC_STATISTICS, choices, host)->command_line, "tallybook_xlsm --alternate");
 }
 
+TEST(DialogCommands, AScriptMissingInTheCurrentFolderIsTheProgramFoldersCopy)
+{
+    test::temp_folder programs, work;
+    const std::string folder = programs / "my programs" + platform::path_separator;
+    std::filesystem::create_directory(programs / "my programs");
+    for (const char* name : {"altlimits_book2.vbs", "assist_sheet.vbs", "plainedit.bat", "tallybook_xlsm.exe"})
+        test::write_file(folder + name, "");
+    const command_host host{true, "cmd.exe", "", folder};
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    auto line = [&](int id, bool alternate, bool debug) {
+        return command_for_button(id, choices_with(alternate, debug), host)->command_line;
+    };
+    const std::string quoted = "\"" + folder;
+    EXPECT_EQ(line(IDC_STATISTICS, true, true), "wscript " + quoted + "altlimits_book2.vbs\"");
+    EXPECT_EQ(line(IDC_STATISTICS, true, false), "wscript altlimits_book.vbs");  // no copy there
+    EXPECT_EQ(line(IDC_STATISTICS, false, false), quoted + "tallybook_xlsm.exe\" ");
+    EXPECT_EQ(line(IDC_EXPRESS_WIZARD, false, true), "wscript " + quoted + "assist_sheet.vbs\" 1");
+    EXPECT_EQ(line(IDC_BATCH_EDITOR, false, false), "cmd.exe /c " + quoted + "plainedit.bat\"");
+    EXPECT_EQ(line(IDC_SETTINGS, false, false), "cmd.exe /c notepad.exe tabulix.ini");  // the user's settings
+    // The current folder's own script comes first.
+    test::write_file(work / "altlimits_book2.vbs", "");
+    EXPECT_EQ(line(IDC_STATISTICS, true, true), "wscript altlimits_book2.vbs");
+    std::filesystem::current_path(before);
+}
+
 TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
 {
     const std::string visual = platform::environment("VISUAL"), editor = platform::environment("EDITOR"),
