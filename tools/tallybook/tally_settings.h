@@ -30,7 +30,8 @@ struct tally_settings {
     int header_lines = 0;
     std::string files = "*.txt";
     std::map<characteristic_key, tolerance_pair> alternate;
-    std::string path;  // the file read; empty when none was found
+    std::string path;          // the file read; empty when none was found
+    bool read_failed = false;  // reading `path` failed before its end
 };
 
 // Applies one line of the settings file (line end included). Lines with other
