@@ -81,8 +81,7 @@ def cases(examples, aux):
     return [
         Case("tabcsv", "tabcsv", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
         Case("tabxml", "tabxml", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
-        Case("tabxlsnew", "tabxlsnew", ["{dir}", "protocol.txt"], {"protocol.txt": protocol},
-             deleted=["qv2xls.xls"]),
+        Case("tabxlsnew", "tabxlsnew", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsadd", "tabxlsadd", ["{dir}vorlage.xlsx", "Messwerte", "{dir}", "protocol.txt", "21", "0"],
              {"protocol.txt": protocol, "vorlage.xlsx": template}, may_hold={"qv2excel.xls": template}),
         Case("tabread", "tabread", ["{dir}", "protocol.txt", "3", "1", "{dir}tabulix.ini"],
@@ -266,6 +265,8 @@ def check_case(runner, case):
                 outcome = "clean result"
             elif all(after.get(n) == before.get(n) for n in names):
                 outcome = "exit 1, all as before"
+            elif all(after.get(n) == before.get(n) or (n in case.deleted and n not in after) for n in names):
+                outcome = "exit 1, as before but what the start deletes"
             elif skipped and all(after.get(n) == allowed.get(n) for n in names):
                 outcome = "exit 1, protocol skipped"
             else:

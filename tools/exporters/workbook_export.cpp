@@ -78,10 +78,10 @@ walk_settings sheet_walk(const exporter_walk& walk, platform::text_writer& scrip
     return settings;
 }
 
-// The old workbook of a run that fills a copy of the template: set aside
-// under a temporary name of the run while the copy is worked on, so that a
-// run that fails puts it back (or removes the copy where there was none) and
-// a run that succeeds drops it.
+// The old workbook of a run: set aside under a temporary name of the run
+// while the script host makes the new one (from nothing or from the copy of
+// the template), so that a run that fails puts it back (or removes what the
+// run left where there was none) and a run that succeeds drops it.
 class old_workbook {
 public:
     explicit old_workbook(const std::string& path) : path_(path) {}
@@ -142,12 +142,13 @@ private:
 };
 
 // The workbook the script works on: none for a new one (saving it must meet
-// no existing file), the template copied otherwise (the old workbook set
-// aside in `old`). Gives 0 or the exit code of a failure.
+// no existing file), the template copied otherwise; the old workbook is set
+// aside in `old` either way. Gives 0 or the exit code of a failure.
 int prepare_workbook(const workbook_export& job, const std::string& workbook_path, old_workbook& old)
 {
     if (!job.fill_template) {
-        platform::remove_file(workbook_path);
+        if (!old.set_aside())
+            return fail(job, "cannot create the workbook", workbook_path);
         return 0;
     }
     platform::text_reader source;
@@ -175,8 +176,8 @@ int export_to_workbook(const workbook_export& job)
         .write_failure = "cannot write the script",
     };
     const std::string script_path = args.folder + script_output.file_name;
-    // On a failure after the workbook is prepared, the tool's own copy of the
-    // template goes and the old workbook comes back.
+    // On a failure after the workbook is prepared, what the run left goes
+    // and the old workbook comes back.
     old_workbook old(workbook_path);
     auto undo_copy = [&] { old.put_back(); };
 
