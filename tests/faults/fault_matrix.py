@@ -84,6 +84,14 @@ def cases(examples, aux):
         Case("tabxlsnew", "tabxlsnew", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsadd", "tabxlsadd", ["{dir}vorlage.xlsx", "Messwerte", "{dir}", "protocol.txt", "21", "0"],
              {"protocol.txt": protocol, "vorlage.xlsx": template}, may_hold={"qv2excel.xls": template}),
+        # The workbook host on its own: a script that fills a copy of the template.
+        Case("xlhost", "xlhost", ["{dir}script.vbs"],
+             {"vorlage.xlsx": template,
+              "script.vbs": b'Option Explicit\r\nDim app, book, sheet\r\n'
+                            b'Set app = WScript.CreateObject("Excel.Application")\r\n'
+                            b'Set book = app.Workbooks.Open("{dir}vorlage.xlsx")\r\n'
+                            b'Set sheet = book.Sheets("Messwerte")\r\nsheet.Cells(5, 2).Value = -10.012\r\n'
+                            b'book.Save\r\nbook.Close\r\napp.Quit\r\n'}),
         Case("tabread", "tabread", ["{dir}", "protocol.txt", "3", "1", "{dir}tabulix.ini"],
              {"protocol.txt": protocol, "tabulix.ini": example("tabulix.ini")}),
         Case("oemfix", "oemfix", ["{dir}list.txt"], {"list.txt": b"Pr\x81fung \x84\x94\x81 \xf8\r\nzweite Zeile\n" * 40}),
