@@ -25,17 +25,28 @@ exporter_arguments read_exporter_arguments(const std::vector<std::string>& argum
 
 namespace {
 
-int report_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
-                           bool protocol_copied, const std::string& protocol_copy, bool output_copied,
-                           const std::string& output_copy)
+// Copies the protocol to <folder><number>.txt and `written` (what this run
+// wrote for output_path) to <folder><number><extension>, each into a
+// temporary file of `outputs`, then puts every output of the run in place
+// and prints the number (and says so on standard error when the protocol
+// has none). A copy that cannot be made leaves every old file as
+// it was. Gives the exit code.
+int commit_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+                           platform::output_set& outputs, const std::string& written, const char* extension)
 {
+    const std::string protocol_copy = arguments.folder + number + ".txt";
+    const std::string output_copy = arguments.folder + number + extension;
+    if (!outputs.add_copy(arguments.folder + arguments.protocol_file, protocol_copy))
+        return frontend::fail(program, "cannot write the copy", protocol_copy);
+    if (!written.empty() && !outputs.add_copy(written, output_copy))
+        return frontend::fail(program, "cannot write the copy", output_copy);
+    std::string failed_target;
+    const bool committed = outputs.commit(failed_target);
     std::fputs(number.c_str(), stdout);
     if (number.empty())
         frontend::report_missing_number(program, arguments.folder + arguments.protocol_file);
-    if (!protocol_copied)
-        return frontend::fail(program, "cannot write the copy", protocol_copy);
-    if (!output_copied)
-        return frontend::fail(program, "cannot write the copy", output_copy);
+    if (!committed)
+        return frontend::fail(program, "cannot put in place", failed_target);
     return 0;
 }
 
@@ -44,27 +55,19 @@ int report_numbered_copies(const char* program, const exporter_arguments& argume
 int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
                                 const std::string& output_path, const char* extension)
 {
-    const std::string protocol_copy = arguments.folder + number + ".txt";
-    const std::string output_copy = arguments.folder + number + extension;
-    const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
-    const bool output_copied =
-        !platform::file_exists(output_path) || platform::copy_file_binary(output_path, output_copy);
-    return report_numbered_copies(program, arguments, number, protocol_copied, protocol_copy, output_copied,
-                                  output_copy);
+    platform::output_set outputs;
+    return commit_numbered_copies(program, arguments, number, outputs,
+                                  platform::file_exists(output_path) ? output_path : std::string(), extension);
 }
 
 int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
                                 platform::text_writer& output, const std::string& output_path, const char* extension,
                                 const char* write_failure)
 {
-    const std::string protocol_copy = arguments.folder + number + ".txt";
-    const std::string output_copy = arguments.folder + number + extension;
-    bool output_copied = false;
-    if (!output.commit_with_copy(output_copy, output_copied))
+    platform::output_set outputs;
+    if (!output.finish(outputs))
         return frontend::fail(program, write_failure, output_path);
-    const bool protocol_copied = platform::copy_file_binary(arguments.folder + arguments.protocol_file, protocol_copy);
-    return report_numbered_copies(program, arguments, number, protocol_copied, protocol_copy, output_copied,
-                                  output_copy);
+    return commit_numbered_copies(program, arguments, number, outputs, outputs.written_path(output_path), extension);
 }
 
 walk_settings exporter_walk::settings(char separator) const
@@ -91,7 +94,8 @@ int write_exporter_output(const exporter_arguments& arguments, const exporter_ou
     platform::text_reader protocol;
     if (!protocol.open(protocol_path))
         return frontend::fail(what.program, "cannot read the protocol", protocol_path);
-    protocol_number(number, protocol_path);
+    if (protocol_number(number, protocol_path) == protocol_unreadable)
+        return frontend::fail(what.program, "cannot read the protocol", protocol_path);
 
     if (!output.open(output_path, platform::write_mode::replace_on_commit))
         return frontend::fail(what.program, what.create_failure, output_path);

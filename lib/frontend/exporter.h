@@ -93,15 +93,19 @@ int run_exporter(const exporter_arguments& arguments, const exporter_output& wha
 // The last step of every exporter: the protocol copied to
 // <folder><number>.txt and the output to <folder><number><extension> (an
 // output that is not there, such as a workbook a script did not leave, is no
-// copy to make), the number printed, then a copy that could not be written
-// reported (frontend::fail). Gives the exit code.
+// copy to make), each written whole into a temporary file first; only then
+// are they put in place together and the number printed. A copy that cannot
+// be written is reported (frontend::fail) and leaves every old file as it
+// was; a rename that fails after others is reported too ("cannot put in
+// place FILE"). Gives the exit code.
 int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
                                 const std::string& output_path, const char* extension);
 
-// The same for an output this run writes itself: commits `output` (the file
-// output_path) and copies what this run wrote, never what another run may
-// have put under output_path meanwhile. A commit that fails is reported as
-// "<write_failure> <output_path>" (exit code 1) and makes no copies.
+// The same for an output this run writes itself: `output` (the file
+// output_path) is closed and put in place together with its copies, which
+// are made from what this run wrote, never from what another run may have
+// put under output_path meanwhile. A write or close that fails is reported
+// as "<write_failure> <output_path>" (exit code 1) and changes no file.
 int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
                                 platform::text_writer& output, const std::string& output_path, const char* extension,
                                 const char* write_failure);

@@ -5,6 +5,7 @@
 
 #include "platform/local_text.h"
 #include "platform/system.h"
+#include "platform/textfile.h"
 #include "protocol/tokens.h"
 
 namespace tabulix::frontend {
@@ -34,8 +35,11 @@ request lone_request()
 // Usage texts are the suite's own texts: in the terminal's character set.
 void put(std::string_view text) { platform::put_own_text(stdout, text); }
 
-void put_failure(std::string_view line)
+// The line, and the system's reason where a file operation failed.
+void put_failure(std::string line)
 {
+    if (const std::string reason = platform::take_file_error_reason(); !reason.empty())
+        line.append(": ").append(reason);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }

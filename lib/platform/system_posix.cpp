@@ -1,6 +1,7 @@
 // POSIX implementation of the operating-system services.
 #include "platform/system.h"
 #include "platform/temporary_files.h"
+#include "platform/textfile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -181,8 +182,12 @@ bool copy_permissions(const std::string& from, const std::string& to)
 
 bool copy_file_data(const std::string& from, std::FILE* to)
 {
-    if (!to || std::fflush(to) != 0)
+    if (!to)
         return false;
+    if (std::fflush(to) != 0) {
+        note_file_error(errno);
+        return false;
+    }
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
@@ -198,8 +203,10 @@ bool copy_file_data(const std::string& from, std::FILE* to)
         if (n < 0 && errno != EINTR) {
             // Refused before a byte was copied: read and write instead. A failure
             // later on (a full disk) is a failure.
-            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+                note_file_error(errno);
                 ok = false;
+            }
             kernel_copy = false;
         }
     }
@@ -214,13 +221,16 @@ bool copy_file_data(const std::string& from, std::FILE* to)
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
+                note_file_error(errno);
                 ok = false;
                 break;
             }
             for (ssize_t done = 0; ok && done < n;) {
                 const ssize_t w = ::write(out, chunk.data() + done, static_cast<std::size_t>(n - done));
-                if (w < 0 && errno != EINTR)
+                if (w < 0 && errno != EINTR) {
+                    note_file_error(errno);
                     ok = false;
+                }
                 if (w > 0)
                     done += w;
             }

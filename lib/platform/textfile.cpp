@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,8 +59,10 @@ int text_reader::peek_byte()
         len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
         pos_ = 0;
         if (len_ == 0) {
-            if (std::ferror(file_))
+            if (std::ferror(file_)) {
+                note_file_error(errno);
                 failed_ = true;
+            }
             at_end_ = true;
             return -1;
         }
@@ -165,8 +168,10 @@ bool text_reader::read_whole_line(std::string& line, std::size_t max_chars)
         pos_ = 0;
         const std::size_t n = std::fread(buffer_ + len_, 1, sizeof buffer_ - len_, file_);
         if (n == 0) {
-            if (std::ferror(file_))
+            if (std::ferror(file_)) {
+                note_file_error(errno);
                 failed_ = true;
+            }
             at_end_ = true;
         }
         len_ += n;
@@ -296,8 +301,10 @@ bool text_writer::open(const std::string& path, write_mode mode)
 
 void text_writer::flush_pending()
 {
-    if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size())
+    if (!pending_.empty() && file_ && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) {
+        note_file_error(errno);
         failed_ = true;
+    }
     pending_.clear();
 }
 
@@ -327,54 +334,79 @@ void text_writer::write_binary(std::string_view bytes)
     if (!file_)
         return;
     flush_pending();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        note_file_error(errno);
         failed_ = true;
+    }
 }
 
 namespace {
 
+std::string file_error_reason;
+
 // Closes the file; false when a write, the flush or the close failed.
 bool close_written(std::FILE*& file, bool failed)
 {
-    bool ok = !failed && std::fflush(file) == 0 && !std::ferror(file);
-    if (std::fclose(file) != 0)
+    bool ok = !failed;
+    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
+        note_file_error(errno);
         ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        note_file_error(errno);
+        ok = false;
+    }
     file = nullptr;
     return ok;
 }
 
+void remove_temporary(const std::string& temporary)
+{
+    remove_file(temporary);
+    forget_temporary_file(temporary);
+}
+
 }  // namespace
+
+std::string take_file_error_reason()
+{
+    std::string reason;
+    reason.swap(file_error_reason);
+    return reason;
+}
+
+void note_file_error(int error_number)
+{
+    if (error_number != 0)
+        file_error_reason = std::strerror(error_number);
+}
 
 bool text_writer::commit()
 {
-    bool copied = false;
-    return commit_with_copy(std::string(), copied);
+    output_set outputs;
+    std::string failed_target;
+    return finish(outputs) && outputs.commit(failed_target);
 }
 
-bool text_writer::commit_with_copy(const std::string& copy_path, bool& copied)
+bool text_writer::finish(output_set& outputs)
 {
-    copied = false;
     if (!file_)
         return false;
     flush_pending();
-    bool ok = close_written(file_, failed_);
-    const std::string& written = temp_path_.empty() ? path_ : temp_path_;
-    if (ok && !copy_path.empty())
-        copied = copy_file_binary(written, copy_path);
-    if (!temp_path_.empty()) {
-        if (ok && keep_permissions_ && file_exists(path_))
-            copy_permissions(path_, temp_path_);
-        if (ok)
-            ok = replace_file(temp_path_, path_);
+    const bool ok = close_written(file_, failed_);
+    if (temp_path_.empty()) {
         if (!ok)
-            remove_file(temp_path_);
-        forget_temporary_file(temp_path_);
-        temp_path_.clear();
+            remove_file(path_);
+        return ok;
     }
-    if (!ok && copied) {
-        remove_file(copy_path);
-        copied = false;
+    if (ok) {
+        if (keep_permissions_ && file_exists(path_))
+            copy_permissions(path_, temp_path_);
+        outputs.entries_.push_back({temp_path_, path_});
+    } else {
+        remove_temporary(temp_path_);
     }
+    temp_path_.clear();
     return ok;
 }
 
@@ -389,6 +421,60 @@ void text_writer::discard()
     temp_path_.clear();
 }
 
+bool output_set::add_copy(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty() || is_folder(from) || is_folder(to))
+        return false;
+    std::string temporary;
+    std::FILE* out = create_temporary_file(to, temporary);
+    if (!out)
+        return false;
+    bool ok = copy_file_data(from, out);
+    if (std::fclose(out) != 0 && ok) {
+        note_file_error(errno);
+        ok = false;
+    }
+    if (!ok) {
+        remove_temporary(temporary);
+        return false;
+    }
+    entries_.push_back({temporary, to});
+    return true;
+}
+
+std::string output_set::written_path(const std::string& target) const
+{
+    for (const entry& e : entries_)
+        if (e.target == target)
+            return e.temporary;
+    return target;
+}
+
+bool output_set::commit(std::string& failed_target)
+{
+    failed_target.clear();
+    std::size_t done = 0;
+    for (; done < entries_.size(); ++done) {
+        const entry& e = entries_[done];
+        if (!replace_file(e.temporary, e.target)) {
+            note_file_error(errno);
+            failed_target = e.target;
+            break;
+        }
+        forget_temporary_file(e.temporary);
+    }
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(done));
+    discard();
+    return failed_target.empty();
+}
+
+void output_set::discard()
+{
+    for (const entry& e : entries_)
+        remove_temporary(e.temporary);
+    entries_.clear();
+}
+
 bool read_file_binary(const std::string& path, std::string& bytes)
 {
     bytes.clear();
@@ -401,40 +487,18 @@ bool read_file_binary(const std::string& path, std::string& bytes)
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         bytes.append(chunk, n);
-    bool ok = !std::ferror(f);
+    const bool ok = !std::ferror(f);
+    if (!ok)
+        note_file_error(errno);
     std::fclose(f);
     return ok;
 }
 
-namespace {
-
-// Writes `to` through a temporary file beside it: `fill` writes the content
-// into the open file and says whether that worked.
-template <typename Fill>
-bool write_through_temporary(const std::string& to, Fill fill)
-{
-    std::string temp;
-    std::FILE* out = create_temporary_file(to, temp);
-    if (!out)
-        return false;
-    bool ok = fill(out);
-    if (std::fclose(out) != 0)
-        ok = false;
-    if (ok)
-        ok = replace_file(temp, to);
-    if (!ok)
-        remove_file(temp);
-    forget_temporary_file(temp);
-    return ok;
-}
-
-}  // namespace
-
 bool copy_file_binary(const std::string& from, const std::string& to)
 {
-    if (from.empty() || to.empty() || is_folder(from) || is_folder(to))
-        return false;
-    return write_through_temporary(to, [&](std::FILE* out) { return copy_file_data(from, out); });
+    output_set outputs;
+    std::string failed_target;
+    return outputs.add_copy(from, to) && outputs.commit(failed_target);
 }
 
 bool copy_script(const std::string& from, const std::string& to)
@@ -450,8 +514,21 @@ bool copy_script(const std::string& from, const std::string& to)
         if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
             script += bytes[i];
     }
-    return write_through_temporary(
-        to, [&](std::FILE* out) { return std::fwrite(script.data(), 1, script.size(), out) == script.size(); });
+    std::string temp;
+    std::FILE* out = create_temporary_file(to, temp);
+    if (!out)
+        return false;
+    bool ok = std::fwrite(script.data(), 1, script.size(), out) == script.size();
+    if (std::fclose(out) != 0)
+        ok = false;
+    if (!ok)
+        note_file_error(errno);
+    if (ok)
+        ok = replace_file(temp, to);
+    if (!ok)
+        remove_file(temp);
+    forget_temporary_file(temp);
+    return ok;
 }
 
 }  // namespace tabulix::platform

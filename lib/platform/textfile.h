@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabulix::platform {
 
@@ -68,6 +69,8 @@ private:
     std::size_t converted_pos_ = 0;  // ...from here on
 };
 
+class output_set;
+
 enum class write_mode {
     direct,             // create or truncate the file itself
     replace_on_commit,  // write a temporary file beside it; commit() puts it in place
@@ -109,11 +112,11 @@ public:
     // left as it was and the temporary file removed).
     bool commit();
 
-    // As commit(), and before the rename the complete file is copied to
-    // copy_path (through a temporary file of its own), so that the copy is this
-    // run's output even when another run replaces the file at once. `copied`
-    // tells whether the copy was made; when the commit fails, no copy is made.
-    bool commit_with_copy(const std::string& copy_path, bool& copied);
+    // Flushes and closes the complete temporary file and hands it to `outputs`,
+    // which puts it in place together with the run's other outputs. False when
+    // a write, the flush or the close failed (the temporary file is then
+    // removed). In direct mode the file is only closed.
+    bool finish(output_set& outputs);
 
     // Closes and removes whatever was written (the target of a direct write too).
     void discard();
@@ -131,6 +134,48 @@ private:
     bool failed_ = false;
     bool keep_permissions_ = false;
 };
+
+// The outputs of one run, put in place together. Every output is first
+// written completely into a temporary file beside it (text_writer::finish,
+// add_copy); commit() then renames them into place, one after the other, in
+// the order they were added. A run that stops before commit() leaves every old
+// output as it was: the set removes its temporary files.
+class output_set {
+public:
+    output_set() = default;
+    ~output_set() { discard(); }
+    output_set(const output_set&) = delete;
+    output_set& operator=(const output_set&) = delete;
+
+    // A byte-for-byte copy of `from` in a temporary file beside `to`. False
+    // (nothing added) when `from` cannot be read or the copy not written.
+    bool add_copy(const std::string& from, const std::string& to);
+    // The file that holds what goes to `target`: its temporary file, or
+    // `target` itself when the set holds none for it.
+    std::string written_path(const std::string& target) const;
+
+    // Renames every temporary file into place. False when a rename failed:
+    // `failed_target` names that output; the outputs renamed before it stay
+    // in place, the others keep their old files, and no temporary file is left.
+    bool commit(std::string& failed_target);
+    // Removes every temporary file; the old outputs stay as they were.
+    void discard();
+
+private:
+    friend class text_writer;
+    struct entry {
+        std::string temporary;
+        std::string target;
+    };
+    std::vector<entry> entries_;
+};
+
+// The system's reason for the last failed read, write, flush, close, rename or
+// copy of a file ("Input/output error"); empty when none failed since the last
+// call. Reading it forgets it.
+std::string take_file_error_reason();
+// Notes the reason of such a failure from an errno value (0: nothing noted).
+void note_file_error(int error_number);
 
 // Copies a file byte for byte, through a temporary file beside the target
 // (see create_temporary_file).

@@ -68,9 +68,13 @@ int protocol_number(std::string& dest, const std::string& path, const number_sca
     std::string line;
     std::string previous;
     const search_hit first = find_measurement_line(protocol, line, previous, scan.first_chars, scan);
+    if (protocol.failed())
+        return protocol_unreadable;
     if (first.found <= 0)
         return first.found;
     search_hit second = find_measurement_line(protocol, line, previous, scan.second_chars, scan);
+    if (protocol.failed())
+        return protocol_unreadable;
     if (second.found <= 0)
         second.measurement = second.previous = 0;
 

@@ -33,9 +33,10 @@ inline constexpr std::size_t protocol_line_chars = 254;
 // the same number (and the two measurement numbers differ), else the number
 // of the first measurement line; each of the two searches gives up after 99
 // lines. Returns 1 or more when a first measurement line was found, 0 when
-// the protocol ended (or could not be read) before one, -1 when the search
-// gave up.
+// the protocol ended (or could not be opened) before one, -1 when the search
+// gave up, and protocol_unreadable (the number empty) when a read failed.
 int protocol_number(std::string& dest, const std::string& path);
+inline constexpr int protocol_unreadable = -2;
 
 // How a protocol number scan reads the protocol: the longest piece of a line
 // read at once in the first and in the second search, and the test that makes

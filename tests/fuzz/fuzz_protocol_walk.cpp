@@ -3,15 +3,17 @@
 // escapes, doubled quotes, XML data lines and workbook-script cells).
 //
 // The line reader is checked against a plain model of the text-file rules:
-// Ctrl-Z ends the input, CR LF arrives as LF, and pieces end after a line end
-// or at the piece length. The input is also read behind a long first line, so
+// Ctrl-Z ends the input, CR LF arrives as LF, a UTF-8 line arrives as
+// Windows-1252, and pieces end after a line end or at the piece length. The input is also read behind a long first line, so
 // that its bytes meet the end of the reader's buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/charset.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/number_text.h"
@@ -22,15 +24,40 @@ namespace {
 
 using namespace tabulix;
 
-// What reading the file gives, as one text: up to the first Ctrl-Z, CR LF as LF.
+// The reader's buffer: a line that does not fit into it is read byte for byte.
+constexpr std::size_t reader_buffer = 65536;
+
+// What reading the file gives, as one text: up to the first Ctrl-Z, CR LF as
+// LF, and a line that is valid UTF-8 with a multi-byte sequence as its
+// Windows-1252 equivalent. A line is judged up to its LF, a Ctrl-Z or the end
+// of the input, and only when the bytes up to its LF (or the end of the input)
+// fit into the reader's buffer.
 std::string model_text(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\x1A'));
     std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text += bytes[i];
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', at);
+        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        const std::string_view physical = bytes.substr(at, end - at);
+        const std::size_t ctrl_z = physical.find('\x1A');
+        const bool ends_with_lf = lf != std::string_view::npos && ctrl_z == std::string_view::npos;
+        std::string_view content = physical.substr(0, ctrl_z == std::string_view::npos ? physical.size() : ctrl_z);
+        if (ends_with_lf)
+            content.remove_suffix(1);
+        const bool fits = physical.size() <= (lf == std::string_view::npos ? reader_buffer - 1 : reader_buffer);
+        std::string line;
+        if (!fits || !platform::utf8_line_to_windows_1252(content, line))
+            line.assign(content);
+        if (ends_with_lf) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            line += '\n';
+        }
+        text += line;
+        if (ctrl_z != std::string_view::npos)
+            break;
+        at = end;
     }
     return text;
 }
@@ -81,9 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_reader(path, expected, 1 + size % 1100);
 
     // Behind a first line that fills the reader's buffer all but a few bytes.
-    const std::string padding(65536 - size % 17, 'x');
-    fuzz::write_bytes(path, padding + std::string(bytes));
-    check_reader(path, padding + expected, 1022);
+    const std::string padding(reader_buffer - size % 17, 'x');
+    const std::string padded = padding + std::string(bytes);
+    fuzz::write_bytes(path, padded);
+    check_reader(path, model_text(padded), 1022);
     fuzz::write_bytes(path, bytes);
 
     std::string number;

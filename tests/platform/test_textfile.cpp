@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "support/testsupport.h"
 
+using tabulix::platform::output_set;
 using tabulix::platform::text_reader;
 using tabulix::platform::text_writer;
 using tabulix::platform::write_mode;
@@ -272,29 +273,73 @@ TEST(TextWriting, RunsSideBySideEachGetATemporaryFileOfTheirOwn)
     ASSERT_TRUE(second.open(dir / "t.csv"));
     first.write("first\n");
     second.write("second, longer\n");
-    bool copied = false;
-    ASSERT_TRUE(first.commit_with_copy(dir / "1.csv", copied));
-    EXPECT_TRUE(copied);
+    std::string failed;
+    output_set first_outputs, second_outputs;
+    ASSERT_TRUE(first.finish(first_outputs));
+    ASSERT_TRUE(second.finish(second_outputs));
+    ASSERT_TRUE(first_outputs.add_copy(first_outputs.written_path(dir / "t.csv"), dir / "1.csv"));
+    ASSERT_TRUE(second_outputs.add_copy(second_outputs.written_path(dir / "t.csv"), dir / "2.csv"));
+    ASSERT_TRUE(first_outputs.commit(failed));
     EXPECT_EQ(read_file(dir / "t.csv"), "first\r\n");
-    ASSERT_TRUE(second.commit_with_copy(dir / "2.csv", copied));
+    ASSERT_TRUE(second_outputs.commit(failed));
     EXPECT_EQ(read_file(dir / "t.csv"), "second, longer\r\n");
     EXPECT_EQ(read_file(dir / "1.csv"), "first\r\n");
     EXPECT_EQ(read_file(dir / "2.csv"), "second, longer\r\n");
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"1.csv", "2.csv", "t.csv"}));
 }
 
-TEST(TextWriting, FailedCommitMakesNoCopy)
+TEST(OutputSet, NothingIsReplacedBeforeTheCommitAndAStoppedRunLeavesTheOldFiles)
 {
     temp_folder dir;
-    text_writer w;
-    ASSERT_TRUE(w.open(dir / "t.csv"));
-    w.write("x\n");
-    // The final name turns into a folder before the commit: the rename fails.
-    std::filesystem::create_directory(dir / "t.csv");
-    bool copied = true;
-    EXPECT_FALSE(w.commit_with_copy(dir / "1.csv", copied));
-    EXPECT_FALSE(copied);
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"t.csv"});
+    write_file(dir / "a.csv", "old a");
+    write_file(dir / "b.htm", "old b");
+    {
+        output_set outputs;
+        text_writer a, b;
+        ASSERT_TRUE(a.open(dir / "a.csv"));
+        ASSERT_TRUE(b.open(dir / "b.htm"));
+        a.write("new a\n");
+        ASSERT_TRUE(a.finish(outputs));
+        EXPECT_EQ(read_file(dir / "a.csv"), "old a");
+        // The run stops here (the second output failed): the set goes.
+    }
+    EXPECT_EQ(read_file(dir / "a.csv"), "old a");
+    EXPECT_EQ(read_file(dir / "b.htm"), "old b");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"a.csv", "b.htm"}));
+}
+
+TEST(OutputSet, ARenameThatFailsIsNamedAndLeavesNoTemporaryFile)
+{
+    temp_folder dir;
+    write_file(dir / "a.csv", "old a");
+    write_file(dir / "c.txt", "old c");
+    output_set outputs;
+    for (const char* name : {"a.csv", "b.csv", "c.txt"}) {
+        text_writer w;
+        ASSERT_TRUE(w.open(dir / name));
+        w.write(std::string("new ") + name);
+        ASSERT_TRUE(w.finish(outputs));
+    }
+    // The second final name turns into a folder before the commit: its rename fails.
+    std::filesystem::create_directory(dir / "b.csv");
+    std::string failed;
+    EXPECT_FALSE(outputs.commit(failed));
+    EXPECT_EQ(failed, dir / "b.csv");
+    EXPECT_EQ(read_file(dir / "a.csv"), "new a.csv");
+    EXPECT_EQ(read_file(dir / "c.txt"), "old c");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"a.csv", "b.csv", "c.txt"}));
+}
+
+TEST(OutputSet, ACopyOfAFileThatCannotBeReadAddsNothing)
+{
+    temp_folder dir;
+    write_file(dir / "copy.txt", "old");
+    output_set outputs;
+    EXPECT_FALSE(outputs.add_copy(dir / "missing.txt", dir / "copy.txt"));
+    std::string failed;
+    EXPECT_TRUE(outputs.commit(failed));
+    EXPECT_EQ(read_file(dir / "copy.txt"), "old");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"copy.txt"});
 }
 
 TEST(RewriteLock, ASecondHolderWaitsForTheFirst)

@@ -132,7 +132,7 @@ TEST(ReadTabreadSettings, FromFile)
                "row_header 1\r\nQuartis 0\r\nnumber 2 Nr\r\n" + std::string(300, 'y') + "\r\nvalue 1 Ist");
     tabread_settings settings;
     platform::text_reader reader;
-    ASSERT_TRUE(open_tabread_settings(reader, folder / "a.ini", ""));
+    ASSERT_FALSE(open_tabread_settings(reader, folder / "a.ini", "").empty());
     EXPECT_EQ(read_tabread_settings(settings, reader), 2);
     EXPECT_EQ(settings.table.row_header, 1);
     EXPECT_EQ(settings.quartis, 0);
@@ -142,7 +142,7 @@ TEST(ReadTabreadSettings, FromFile)
 
     // An empty file defines no column; the fixed layout is not used.
     write_file(folder / "empty.ini", "");
-    ASSERT_TRUE(open_tabread_settings(reader, folder / "empty.ini", ""));
+    ASSERT_FALSE(open_tabread_settings(reader, folder / "empty.ini", "").empty());
     EXPECT_EQ(read_tabread_settings(settings, reader), 0);
     EXPECT_EQ(field_of(settings, 1), record_field::none);
 }
@@ -156,15 +156,15 @@ TEST(OpenTabreadSettings, NamedFileIsTheOnlyCandidate)
     platform::text_reader reader;
     std::string line;
 
-    ASSERT_TRUE(open_tabread_settings(reader, "", input.path()));
+    ASSERT_FALSE(open_tabread_settings(reader, "", input.path()).empty());
     reader.read_line(line, 254);
     EXPECT_EQ(line, "count 1\n");
 
-    ASSERT_TRUE(open_tabread_settings(reader, other / "named.ini", input.path()));
+    ASSERT_FALSE(open_tabread_settings(reader, other / "named.ini", input.path()).empty());
     reader.read_line(line, 254);
     EXPECT_EQ(line, "count 2\n");
 
-    EXPECT_FALSE(open_tabread_settings(reader, other / "missing.ini", input.path()));
+    EXPECT_TRUE(open_tabread_settings(reader, other / "missing.ini", input.path()).empty());
 }
 
 }  // namespace

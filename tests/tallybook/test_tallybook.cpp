@@ -285,15 +285,16 @@ TEST(Tallybook, FailuresNameTheFolderOrTheFile)
     EXPECT_EQ(run.err, test::console("tallybook: no protocol in the folder " + folder.path() + "\n"));
     EXPECT_EQ(folder.files(), (names{"empty.txt", "notes.csv"}));
 
-    // An output that cannot be replaced: nothing of it is left behind.
+    // An output that cannot be replaced: nothing of it is left behind, and
+    // no other output of the run is put in place.
     write_series(folder);
     std::filesystem::create_directory(folder / "tallybook.htm");
     write_file(folder / "tallybook.htm" + std::string(1, platform::path_separator) + "keep", "x");
     run = run_tool("tallybook", {folder.path()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, test::console("tallybook: cannot write " + folder / "tallybook.htm" + "\n"));
-    EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "empty.txt", "notes.csv", "tallybook.csv",
-                                     "tallybook.htm"}));
+    EXPECT_EQ(folder.files(),
+              (names{"0001.txt", "a.txt", "b.txt", "c.txt", "empty.txt", "notes.csv", "tallybook.htm"}));
 
     std::filesystem::remove_all(folder / "tallybook.htm");
     run = run_tool("tallybook", {"--bogus", folder.path()});
@@ -582,7 +583,8 @@ TEST(TallybookWorkbook, ReadBackWithOpenpyxl)
 }
 
 // A host that fails, or ends well without saving, wrote no workbook: that is
-// a failure naming the workbook, and no workbook is left.
+// a failure naming the workbook, no workbook is left, and the table and the
+// report of the run are not put in place either.
 TEST_F(Variants, WorkbookTheHostDidNotWriteIsAFailure)
 {
     write_series(folder);
@@ -593,7 +595,9 @@ TEST_F(Variants, WorkbookTheHostDidNotWriteIsAFailure)
         EXPECT_EQ(run.exit_code, 1) << mode;
         EXPECT_NE(run.err.find(folder / "tallybook.xls"), std::string::npos) << mode << run.err;
         EXPECT_FALSE(test::exists(folder / "tallybook.xls")) << mode;
-        EXPECT_TRUE(test::exists(folder / "tallybook.csv")) << mode;
+        EXPECT_FALSE(test::exists(folder / "tallybook.csv")) << mode;
+        // (captured.vbs is the stand-in host's record of the script.)
+        EXPECT_EQ(folder.files(), (names{"0001.txt", "a.txt", "b.txt", "c.txt", "captured.vbs", "notes.csv"})) << mode;
     }
 }
 

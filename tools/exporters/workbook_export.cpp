@@ -1,5 +1,6 @@
 #include "exporters/workbook_export.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 
@@ -77,20 +78,88 @@ walk_settings sheet_walk(const exporter_walk& walk, platform::text_writer& scrip
     return settings;
 }
 
+// The old workbook of a run: set aside under a temporary name of the run
+// while the script host makes the new one (from nothing or from the copy of
+// the template), so that a run that fails puts it back (or removes what the
+// run left where there was none) and a run that succeeds drops it.
+class old_workbook {
+public:
+    explicit old_workbook(const std::string& path) : path_(path) {}
+    ~old_workbook() { put_back(); }
+    old_workbook(const old_workbook&) = delete;
+    old_workbook& operator=(const old_workbook&) = delete;
+
+    // False when an old workbook is there and cannot be moved aside.
+    bool set_aside()
+    {
+        active_ = true;
+        if (!platform::file_exists(path_))
+            return true;
+        std::FILE* place = platform::create_temporary_file(path_, aside_);
+        if (!place) {
+            active_ = false;
+            return false;
+        }
+        std::fclose(place);
+        if (platform::replace_file(path_, aside_))
+            return true;
+        active_ = false;
+        platform::note_file_error(errno);
+        forget(true);
+        return false;
+    }
+    // After a failure: the old workbook back in its place, or no copy.
+    void put_back()
+    {
+        if (!active_)
+            return;
+        active_ = false;
+        if (aside_.empty())
+            platform::remove_file(path_);
+        else if (platform::replace_file(aside_, path_))
+            forget(false);
+    }
+    // After success: the old workbook goes.
+    void drop()
+    {
+        active_ = false;
+        if (!aside_.empty())
+            forget(true);
+    }
+
+private:
+    void forget(bool remove)
+    {
+        if (remove)
+            platform::remove_file(aside_);
+        platform::forget_temporary_file(aside_);
+        aside_.clear();
+    }
+
+    std::string path_;
+    std::string aside_;
+    bool active_ = false;  // set aside: a failure puts it back
+};
+
 // The workbook the script works on: none for a new one (saving it must meet
-// no existing file), the template copied otherwise. Gives 0 or the exit code
-// of a failure.
-int prepare_workbook(const workbook_export& job, const std::string& workbook_path)
+// no existing file), the template copied otherwise; the old workbook is set
+// aside in `old` either way. Gives 0 or the exit code of a failure.
+int prepare_workbook(const workbook_export& job, const std::string& workbook_path, old_workbook& old)
 {
     if (!job.fill_template) {
-        platform::remove_file(workbook_path);
+        if (!old.set_aside())
+            return fail(job, "cannot create the workbook", workbook_path);
         return 0;
     }
-    if (platform::copy_file_binary(job.template_path, workbook_path))
-        return 0;
     platform::text_reader source;
     if (!source.open(job.template_path))
         return fail(job, "cannot read the workbook", job.template_path);
+    source.close();
+    if (!old.set_aside())
+        return fail(job, "cannot create the workbook", workbook_path);
+    if (platform::copy_file_binary(job.template_path, workbook_path))
+        return 0;
+    old.put_back();
     return fail(job, "cannot create the workbook", workbook_path);
 }
 
@@ -107,12 +176,10 @@ int export_to_workbook(const workbook_export& job)
         .write_failure = "cannot write the script",
     };
     const std::string script_path = args.folder + script_output.file_name;
-    // On a failure after the workbook is prepared, the tool's own copy of the
-    // template goes too.
-    auto undo_copy = [&] {
-        if (job.fill_template)
-            platform::remove_file(workbook_path);
-    };
+    // On a failure after the workbook is prepared, what the run left goes
+    // and the old workbook comes back.
+    old_workbook old(workbook_path);
+    auto undo_copy = [&] { old.put_back(); };
 
     // The script appears only when it is complete; a failure before leaves none.
     platform::text_writer script;
@@ -120,7 +187,7 @@ int export_to_workbook(const workbook_export& job)
     const int failed = write_exporter_output(
         args, script_output,
         [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
-            if (const int not_prepared = prepare_workbook(job, workbook_path); not_prepared != 0)
+            if (const int not_prepared = prepare_workbook(job, workbook_path, old); not_prepared != 0)
                 return not_prepared;
             output.write(script_start(job, workbook_path));
             int sheet_row = 0;
@@ -151,7 +218,10 @@ int export_to_workbook(const workbook_export& job)
             return frontend::fail(job.program, "no sheet " + job.sheet_name + " in", job.template_path);
         return fail(job, "the script host did not write the workbook", workbook_path);
     }
-    return finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
+    const int finished = finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
+    if (finished == 0)
+        old.drop();
+    return finished;
 }
 
 }  // namespace tabulix::exporters

@@ -64,14 +64,18 @@ bool can_create(const std::string& path)
     return probe.open(path, platform::write_mode::direct) && probe.commit();
 }
 
-// Reads and deletes the control file, then settles the PDF path and the converter.
-void read_control_file(const std::string& control_path, pdf_job& job)
+// Reads and deletes the control file, then settles the PDF path and the
+// converter. False when the control file opens but cannot be read (it then
+// stays, and nothing is deleted).
+bool read_control_file(const std::string& control_path, pdf_job& job)
 {
     platform::text_reader control;
     control.set_utf8_lines(false);  // the PDF path is a real file name
     if (control.open(control_path)) {
         std::string line;
         control.read_line(line, control_line_chars);
+        if (control.failed())
+            return false;
         control.close();
         platform::remove_file(control_path);
 
@@ -92,6 +96,7 @@ void read_control_file(const std::string& control_path, pdf_job& job)
             job.use_ghostscript = false;
     }
     platform::remove_file(job.pdf_path);
+    return true;
 }
 
 // Copies the print job into "~tmpfile.ps", its first title line naming the PDF.
@@ -206,7 +211,8 @@ int make_pdf(const std::string& control_path)
     job.folder = folder_of(control_path);
     job.job_copy = job.folder + "~tmpfile.ps";
     job.pdf_path = job.folder + "~tmpfile.pdf";
-    read_control_file(control_path, job);
+    if (!read_control_file(control_path, job))
+        return frontend::fail("pdfmaker", "cannot read", control_path, quoted);
     if (system_ghostscript && job.settings_key.empty()) {
         // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
         // makes the PDF, and a PDF path it cannot write is a failure.

@@ -86,13 +86,13 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
 
 }  // namespace
 
-void tabread_protocol_number(std::string& dest, const std::string& path)
+int tabread_protocol_number(std::string& dest, const std::string& path)
 {
     number_scan scan;
     scan.first_chars = tabread_line_chars;
     scan.second_chars = tabread_line_chars + 1;
     scan.is_measurement = is_tabread_measurement_line;
-    protocol_number(dest, path, scan);
+    return protocol_number(dest, path, scan);
 }
 
 tabread_result convert_protocol(const tabread_arguments& arguments)
@@ -107,10 +107,12 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     const std::string input_path = arguments.input_folder + arguments.input_file;
     const std::string output_path = arguments.input_folder + output_name;
 
-    tabread_protocol_number(result.number, input_path);
+    const bool number_read = tabread_protocol_number(result.number, input_path) != protocol_unreadable;
 
     platform::text_reader settings_file;
-    const bool settings_found = open_tabread_settings(settings_file, arguments.settings_file, arguments.input_folder);
+    const std::string settings_path =
+        open_tabread_settings(settings_file, arguments.settings_file, arguments.input_folder);
+    const bool settings_found = !settings_path.empty();
 
     platform::text_reader input;
     // Without a protocol file name there is nothing to convert and nothing to
@@ -122,12 +124,22 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
         result.exit_code = 1;
         return result;
     }
+    if (!number_read) {
+        result.error = "tabread: cannot read the protocol " + input_path;
+        result.exit_code = 1;
+        return result;
+    }
     if (!arguments.settings_file.empty() && !settings_found) {
         result.error = "tabread: cannot open the settings file " + arguments.settings_file;
         result.exit_code = 1;
         return result;
     }
     read_tabread_settings(run->settings, settings_file);
+    if (settings_file.failed()) {
+        result.error = "tabread: cannot read the settings file " + settings_path;
+        result.exit_code = 1;
+        return result;
+    }
 
     platform::text_writer file;
     if (!file.open(output_path)) {

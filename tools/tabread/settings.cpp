@@ -98,12 +98,12 @@ const std::array<std::string_view, quartis_keys + 1> quartis_key_names = {
     "Elements_RefElem3_Range",
 };
 
-bool open_tabread_settings(platform::text_reader& reader, const std::string& explicit_file,
-                           std::string_view input_folder)
+std::string open_tabread_settings(platform::text_reader& reader, const std::string& explicit_file,
+                                  std::string_view input_folder)
 {
     if (!explicit_file.empty())
-        return reader.open(explicit_file);
-    return !open_settings_file(reader, input_folder, settings_file_name).empty();
+        return reader.open(explicit_file) ? explicit_file : std::string();
+    return open_settings_file(reader, input_folder, settings_file_name);
 }
 
 int read_tabread_settings(tabread_settings& settings, platform::text_reader& reader)

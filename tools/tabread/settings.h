@@ -98,15 +98,16 @@ struct tabread_settings {
 
 // Opens the settings file: the explicit file alone when one is named,
 // otherwise the first "tabulix.ini" that opens in the input folder (joined
-// directly), the current folder and the program's folder. False when none
-// opens.
-bool open_tabread_settings(platform::text_reader& reader, const std::string& explicit_file,
-                           std::string_view input_folder);
+// directly), the current folder and the program's folder. Gives the path of
+// the file opened, empty when none opens.
+std::string open_tabread_settings(platform::text_reader& reader, const std::string& explicit_file,
+                                  std::string_view input_folder);
 
 // Empties the column and search tables, then reads the settings from the open
 // reader, or, when it is not open, sets the fixed layout of 18 columns and
 // `row_header` 0. The switches and Quartis field numbers keep their values
-// unless a line sets them. Returns the column count.
+// unless a line sets them. Returns the column count; reader.failed() tells
+// whether a read failed.
 int read_tabread_settings(tabread_settings& settings, platform::text_reader& reader);
 
 // Applies one line of the settings file (as read, line end included).

@@ -1,6 +1,7 @@
 #include "tallybook/gather.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -37,24 +38,38 @@ bool fingerprint(const std::string& path, std::uint64_t& hash, std::uint64_t& si
         for (std::size_t i = 0; i < got; ++i)
             hash = (hash ^ buffer[i]) * 1099511628211ull;
         size += got;
-        if (got < chunk)
-            return !std::ferror(f.get());
+        if (got < chunk) {
+            if (!std::ferror(f.get()))
+                return true;
+            platform::note_file_error(errno);
+            return false;
+        }
     }
 }
 
-bool same_bytes(const std::string& a, const std::string& b)
+// Whether two files hold the same bytes; `unreadable` tells that reading one
+// of them failed (the answer is then false).
+bool same_bytes(const std::string& a, const std::string& b, bool& unreadable)
 {
+    unreadable = false;
     file_handle fa(std::fopen(a.c_str(), "rb")), fb(std::fopen(b.c_str(), "rb"));
-    if (!fa || !fb)
+    if (!fa || !fb) {
+        unreadable = true;
         return false;
+    }
     auto ba = std::make_unique<char[]>(chunk), bb = std::make_unique<char[]>(chunk);
     for (;;) {
         const std::size_t na = std::fread(ba.get(), 1, chunk, fa.get());
         const std::size_t nb = std::fread(bb.get(), 1, chunk, fb.get());
+        if (std::ferror(fa.get()) || std::ferror(fb.get())) {
+            platform::note_file_error(errno);
+            unreadable = true;
+            return false;
+        }
         if (na != nb || !std::equal(ba.get(), ba.get() + na, bb.get()))
             return false;
         if (na < chunk)
-            return !std::ferror(fa.get()) && !std::ferror(fb.get());
+            return true;
     }
 }
 
@@ -127,15 +142,22 @@ namespace {
 class seen_files {
 public:
     // The earlier file with the bytes of `name` (fingerprint `file_key`);
-    // empty when there is none, and `name` is remembered.
-    std::string copy_of(const std::string& folder, const std::string& name, std::uint64_t file_key)
+    // empty when there is none. `unreadable` tells that a comparison could
+    // not read a file.
+    std::string copy_of(const std::string& folder, const std::string& name, std::uint64_t file_key,
+                        bool& unreadable) const
     {
-        for (auto [it, end] = names_.equal_range(file_key); it != end; ++it)
-            if (same_bytes(folder + it->second, folder + name))
+        unreadable = false;
+        for (auto [it, end] = names_.equal_range(file_key); it != end; ++it) {
+            if (same_bytes(folder + it->second, folder + name, unreadable))
                 return it->second;
-        names_.emplace(file_key, name);
+            if (unreadable)
+                return {};
+        }
         return {};
     }
+    // A protocol read whole: a later file with its bytes is a copy of it.
+    void remember(const std::string& name, std::uint64_t file_key) { names_.emplace(file_key, name); }
 
 private:
     std::unordered_multimap<std::uint64_t, std::string> names_;  // hash ^ size -> file name
@@ -239,7 +261,14 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
             result.read_failed = true;
             continue;
         }
-        const std::string copy_of = seen.copy_of(folder, name, hash ^ (size * 0x9E3779B97F4A7C15ull));
+        bool unreadable = false;
+        const std::uint64_t file_key = hash ^ (size * 0x9E3779B97F4A7C15ull);
+        const std::string copy_of = seen.copy_of(folder, name, file_key, unreadable);
+        if (unreadable) {
+            result.skipped.push_back({name, "cannot be read"});
+            result.read_failed = true;
+            continue;
+        }
         if (!copy_of.empty()) {
             result.skipped.push_back({name, "same content as " + copy_of});
             continue;
@@ -251,6 +280,7 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
             result.read_failed = true;
             continue;
         }
+        seen.remember(name, file_key);
         if (row_count == 0) {
             result.skipped.push_back({name, "no measurement lines"});
             continue;

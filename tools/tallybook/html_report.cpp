@@ -303,7 +303,7 @@ std::string html_text(std::string_view text, bool file_name)
 }
 
 bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
-                       const std::vector<summary>& summaries)
+                       const std::vector<summary>& summaries, platform::output_set& outputs)
 {
     platform::text_writer file;
     if (!file.open(path, platform::write_mode::replace_on_commit))
@@ -402,10 +402,11 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     }
     html += "</body>\n</html>\n";
     file.write(html);
-    return file.commit();
+    return file.finish(outputs);
 }
 
-bool write_values_page(const std::string& path, const std::string& folder, const tally& t)
+bool write_values_page(const std::string& path, const std::string& folder, const tally& t,
+                       platform::output_set& outputs)
 {
     platform::text_writer file;
     if (!file.open(path, platform::write_mode::replace_on_commit))
@@ -428,7 +429,7 @@ bool write_values_page(const std::string& path, const std::string& folder, const
     }
     html += "</table>\n</body>\n</html>\n";
     file.write(html);
-    return file.commit();
+    return file.finish(outputs);
 }
 
 }  // namespace tabulix::tallybook

@@ -44,7 +44,8 @@ std::vector<std::string> statistics_row(const characteristic& c, const summary& 
             std::to_string(c.out_of_tol)};
 }
 
-bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header)
+bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header,
+               platform::output_set& outputs)
 {
     platform::text_writer file;
     if (!file.open(path, platform::write_mode::replace_on_commit))
@@ -67,7 +68,7 @@ bool write_csv(const std::string& path, const tally& t, const std::vector<summar
         line.back() = '\n';
         file.write(line);
     }
-    return file.commit();
+    return file.finish(outputs);
 }
 
 namespace {

@@ -1,12 +1,15 @@
 // The outputs of the statistics program: the semicolon table, the workbook
 // script, the HTML report and the page of all values. Each writer writes its
-// file beside its final name and renames it into place; false when that
-// fails (nothing of the file is then left).
+// file beside its final name: the table and the pages go into the run's
+// output set (put in place together at the end of the run), the script is
+// renamed into place at once. False when writing fails (nothing of the file
+// is then left).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/textfile.h"
 #include "tallybook/gather.h"
 #include "tallybook/statistics.h"
 
@@ -23,7 +26,8 @@ std::vector<std::string> statistics_row(const characteristic& c, const summary& 
 
 // "tallybook.csv": with row_header, the column titles first; then one row per
 // characteristic. Windows text, decimal comma.
-bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header);
+bool write_csv(const std::string& path, const tally& t, const std::vector<summary>& summaries, bool row_header,
+               platform::output_set& outputs);
 
 // The workbook script: the statistics table (titles first with row_header)
 // from row 1, then after an empty row the values, one row per protocol (its
@@ -35,10 +39,11 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
 // "tallybook.htm": folder, date, protocols read and skipped, the statistics
 // table and one chart pair per characteristic.
 bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
-                       const std::vector<summary>& summaries);
+                       const std::vector<summary>& summaries, platform::output_set& outputs);
 
 // "tallybook_values.htm": every value with its characteristic and protocol file.
-bool write_values_page(const std::string& path, const std::string& folder, const tally& t);
+bool write_values_page(const std::string& path, const std::string& folder, const tally& t,
+                       platform::output_set& outputs);
 
 // Text for HTML: markup characters as entities; on Linux a UTF-8 file name
 // becomes numeric character references (the page is Windows-1252).

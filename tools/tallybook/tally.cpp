@@ -6,6 +6,7 @@
 #include "frontend/frontend.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
+#include "platform/textfile.h"
 #include "tallybook/reports.h"
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"
@@ -66,6 +67,8 @@ int run(const options& what)
         return fail("cannot read the folder", shown);
 
     const tally_settings settings = read_tally_settings(folder);
+    if (settings.read_failed)
+        return fail("cannot read the settings file", settings.path);
     std::vector<std::string> names;
     if (!list_protocol_files(folder, settings.files, names))
         return fail("cannot read the folder", shown);
@@ -81,15 +84,17 @@ int run(const options& what)
     for (const characteristic& c : t.characteristics)
         summaries.push_back(summarize(c.values, c.limits()));
 
+    // The table and the pages are put in place together, after the workbook.
+    platform::output_set outputs;
     const std::string csv_path = folder + "tallybook.csv";
-    if (!write_csv(csv_path, t, summaries, settings.row_header != 0))
+    if (!write_csv(csv_path, t, summaries, settings.row_header != 0, outputs))
         return fail("cannot write", csv_path);
     const std::string report_path = folder + "tallybook.htm";
-    if (!write_html_report(report_path, shown, today(), t, summaries))
+    if (!write_html_report(report_path, shown, today(), t, summaries, outputs))
         return fail("cannot write", report_path);
     if (what.values) {
         const std::string values_path = folder + "tallybook_values.htm";
-        if (!write_values_page(values_path, shown, t))
+        if (!write_values_page(values_path, shown, t, outputs))
             return fail("cannot write", values_path);
     }
     if (what.workbook) {
@@ -97,6 +102,8 @@ int run(const options& what)
         if (!make_workbook(folder, t, summaries, settings, failed_path))
             return fail("cannot write", failed_path);
     }
+    if (std::string failed_path; !outputs.commit(failed_path))
+        return fail("cannot put in place", failed_path);
     return t.read_failed ? 1 : 0;
 }
 

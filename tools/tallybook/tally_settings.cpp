@@ -108,6 +108,7 @@ tally_settings read_tally_settings(const std::string& folder)
     std::string line;
     while (file.read_line(line, settings_piece_length))
         apply_tally_line(settings, line);
+    settings.read_failed = file.failed();
     return settings;
 }
 

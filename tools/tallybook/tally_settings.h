@@ -32,7 +32,8 @@ struct tally_settings {
     std::string files = "*.txt";
     // Alternate tolerances; a line without a label has the empty label.
     std::map<characteristic_key, tolerance_pair> alternate;
-    std::string path;  // the file read; empty when none was found
+    std::string path;          // the file read; empty when none was found
+    bool read_failed = false;  // reading `path` failed before its end
 };
 
 // Applies one line of the settings file (line end included). Lines with other

@@ -57,8 +57,9 @@ bool copy_header_part(const std::string& input, int count, element_file& file)
     return true;
 }
 
-// Writes the trailer behind the last record and puts the file in place.
-bool complete(element_file& file)
+// Writes the trailer behind the last record and hands the whole file to the
+// run's outputs.
+bool complete(element_file& file, platform::output_set& outputs)
 {
     int number = file.last;
     for (const char* text : trailer) {
@@ -66,7 +67,7 @@ bool complete(element_file& file)
         file.write(text, number);
     }
     file.open = false;
-    return file.writer.commit();
+    return file.writer.finish(outputs);
 }
 
 }  // namespace
@@ -81,10 +82,12 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     bool element_read = false;
     std::string saved;  // text of the last statement line since the last element file was opened
     element_file file;
+    // The element files are put in place together, when every one is whole.
+    platform::output_set outputs;
     std::string line;
     while (reader.read(line)) {
         std::string_view text = record_text(line);
-        if (file.open && file.pending == 0 && !complete(file))
+        if (file.open && file.pending == 0 && !complete(file, outputs))
             return frontend::fail(program, "cannot write", file.name, quoted);
         if (!is_element_header(line)) {
             if (line.find('/') != std::string::npos)
@@ -99,7 +102,7 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
             continue;
         }
         // An element cut short by the next header still gets its trailer.
-        if (file.open && !complete(file))
+        if (file.open && !complete(file, outputs))
             return frontend::fail(program, "cannot write", file.name, quoted);
         element_header element = parse_element_header(line);
         element_read = true;
@@ -128,8 +131,10 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
             file.writer.discard();
         return frontend::fail(program, "cannot read", input, quoted);
     }
-    if (file.open && !complete(file))
+    if (file.open && !complete(file, outputs))
         return frontend::fail(program, "cannot write", file.name, quoted);
+    if (std::string failed; !outputs.commit(failed))
+        return frontend::fail(program, "cannot put in place", failed, quoted);
     return 0;
 }
 

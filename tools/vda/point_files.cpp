@@ -128,18 +128,20 @@ int convert_point_file(std::string_view program, const std::string& input, const
             html.discard();
         return frontend::fail(program, "cannot read", input, quoted);
     }
-    if (!out.commit()) {
+    // The VDA-FS file and the table are put in place together, when both are whole.
+    platform::output_set outputs;
+    if (!out.finish(outputs)) {
         if (with_table)
             html.discard();
         return frontend::fail(program, "cannot write", output, quoted);
     }
     if (with_table) {
         html.write(point_table_end());
-        if (!html.commit()) {
-            platform::remove_file(output);
+        if (!html.finish(outputs))
             return frontend::fail(program, "cannot write", table, quoted);
-        }
     }
+    if (std::string failed; !outputs.commit(failed))
+        return frontend::fail(program, "cannot put in place", failed, quoted);
     return 0;
 }
 
