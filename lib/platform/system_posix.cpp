@@ -54,6 +54,30 @@ bool remove_folder(const std::string& path) { return !path.empty() && ::rmdir(pa
 
 namespace detail {
 
+namespace {
+
+// Holds back the interrupts whose handlers remove the temporary files, for
+// as long as it lives.
+class interrupts_held {
+public:
+    interrupts_held()
+    {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&interrupts, signal_number);
+        ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous_);
+    }
+    ~interrupts_held() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    interrupts_held(const interrupts_held&) = delete;
+    interrupts_held& operator=(const interrupts_held&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+}  // namespace
+
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
 
 std::FILE* create_registered_file(const std::string& path, bool& taken)
@@ -61,11 +85,7 @@ std::FILE* create_registered_file(const std::string& path, bool& taken)
     taken = false;
     // No interrupt between the file's creation and its registration: it would
     // leave the file behind.
-    sigset_t interrupts, previous;
-    sigemptyset(&interrupts);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&interrupts, signal_number);
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    const interrupts_held held;
     std::FILE* f = nullptr;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -76,7 +96,6 @@ std::FILE* create_registered_file(const std::string& path, bool& taken)
         ::close(fd);
         ::unlink(path.c_str());
     }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return f;
 }
 
@@ -84,18 +103,13 @@ bool create_registered_folder(const std::string& path, bool& taken)
 {
     taken = false;
     // No interrupt between the folder's creation and its registration.
-    sigset_t interrupts, previous;
-    sigemptyset(&interrupts);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&interrupts, signal_number);
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    const interrupts_held held;
     // mkdir never follows a link that stands under the name.
     const bool made = ::mkdir(path.c_str(), 0700) == 0;
     if (made)
         register_temporary_file(path + '/');
     else
         taken = errno == EEXIST;
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return made;
 }
 
