@@ -99,7 +99,9 @@ if(WIN32)
   set(CPACK_MODULE_PATH ${CMAKE_MODULE_PATH} ${PROJECT_SOURCE_DIR}/packaging/windows)
   set(CPACK_TABULIX_USERPATH ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/userpath.exe)
   set(CPACK_TABULIX_ICON ${PROJECT_SOURCE_DIR}/gui/tabulix/tabulix.ico)
-  string(REPLACE "/" "\\" CPACK_TABULIX_MANUAL_INDEX "${CMAKE_INSTALL_DOCDIR}/man/index.html")
+  # Backslashes doubled: CPack writes the value into its configuration file as
+  # it stands, and that file is read as CMake code again.
+  string(REPLACE "/" "\\\\" CPACK_TABULIX_MANUAL_INDEX "${CMAKE_INSTALL_DOCDIR}/man/index.html")
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/generator_names.cmake)
 endif()
 
