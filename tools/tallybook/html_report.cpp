@@ -81,7 +81,7 @@ void page_start(std::string& html, const std::string& title)
 }
 
 // Plot area of both charts: the values' range widened to the nominal, the
-// specification limits and the control limits drawn.
+// tolerance limits and the control limits drawn.
 struct scale {
     double low, high;
     double y(double v, double top, double height) const { return top + height * (high - v) / (high - low); }
@@ -138,8 +138,8 @@ constexpr const char* nominal_colour = "#2a7d2a";
 constexpr const char* centre_colour = "#555";
 
 // The individuals control chart: the values in protocol order, the centre
-// line at the mean, the control limits, the nominal and the specification
-// limits. Values outside the specification limits are filled red, values
+// line at the mean, the control limits, the nominal and the tolerance
+// limits. Values outside the tolerance limits are filled red, values
 // outside the control limits ringed.
 void control_chart(std::string& html, const characteristic& c, const summary& s)
 {
