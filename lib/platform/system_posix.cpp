@@ -341,14 +341,6 @@ std::string find_program(const std::string& name)
     }
 }
 
-std::string installed_ghostscript() { return find_program("gs"); }
-
-std::string environment(const std::string& name)
-{
-    const char* v = std::getenv(name.c_str());
-    return v ? std::string(v) : std::string();
-}
-
 bool set_environment(const std::string& name, const std::string& value)
 {
     if (name.empty())

@@ -307,8 +307,6 @@ int run_script_host(const std::string& script_path)
     return run_and_wait(request);
 }
 
-std::string installed_ghostscript() { return {}; }
-
 std::string find_program(const std::string& name)
 {
     if (name.empty())
@@ -318,12 +316,6 @@ std::string find_program(const std::string& name)
     if (n == 0 || n >= MAX_PATH)
         return {};
     return std::string(found, n);
-}
-
-std::string environment(const std::string& name)
-{
-    const char* v = std::getenv(name.c_str());
-    return v ? std::string(v) : std::string();
 }
 
 bool set_environment(const std::string& name, const std::string& value)

@@ -187,6 +187,14 @@ void run_freepdf(const pdf_job& job)
     platform::registry_write_string(hklm, job.settings_key, "Desktop", "");
 }
 
+// Ghostscript as the system provides it apart from any registry entry: "gs"
+// on the search path where installed programs are found there; empty where
+// they are found through the registry.
+std::string installed_ghostscript()
+{
+    return platform::programs_installed_on_path ? platform::find_program("gs") : std::string();
+}
+
 int make_pdf(const std::string& control_path)
 {
     pdf_job job;
@@ -198,11 +206,11 @@ int make_pdf(const std::string& control_path)
     }
     if (!job.settings_key.empty())
         platform::registry_read_string(registry_root::local_machine, job.settings_key, "gswin32c", job.ghostscript);
-    // Where the registry names no Ghostscript, the system's own (gs on PATH on
-    // Linux) does the work.
-    const bool system_ghostscript = job.ghostscript.empty() && !platform::installed_ghostscript().empty();
+    // Where the registry names no Ghostscript, the system's own does the work.
+    const std::string installed = installed_ghostscript();
+    const bool system_ghostscript = job.ghostscript.empty() && !installed.empty();
     if (system_ghostscript)
-        job.ghostscript = platform::installed_ghostscript();
+        job.ghostscript = installed;
     else if (job.settings_key.empty()) {
         platform::message_box("ghostscript not found", "");
         return 0;

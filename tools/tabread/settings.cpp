@@ -1,5 +1,7 @@
 #include "tabread/settings.h"
 
+#include "protocol/settings.h"
+
 namespace tabulix::tabread {
 
 namespace {
@@ -129,7 +131,7 @@ int read_tabread_settings(tabread_settings& settings, platform::text_reader& rea
 
 void apply_tabread_setting(tabread_settings& settings, std::string_view line)
 {
-    if (apply_table_setting(settings.table, line, tabread_column_keys))
+    if (apply_table_setting(settings.table, line))
         return;
     std::string key;
     std::string number_text;

@@ -58,27 +58,10 @@ std::string single_point(int element, int index, const vda_point& point)
     return text;
 }
 
-}  // namespace
-
-int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
-                       const std::string& table, point_output form)
+// Writes the records the reader gives, in the form asked for, and each point
+// as a row of the table when there is one.
+void convert_records(record_reader& reader, platform::text_writer& out, platform::text_writer* html, point_output form)
 {
-    record_reader reader;
-    if (!reader.open(input))
-        return frontend::fail(program, "cannot read", input, quoted);
-    platform::text_writer out;
-    if (!out.open(output))
-        return frontend::fail(program, "cannot create", output, quoted);
-    platform::text_writer html;
-    const bool with_table = !table.empty();
-    if (with_table) {
-        if (!html.open(table)) {
-            out.discard();
-            return frontend::fail(program, "cannot create", table, quoted);
-        }
-        html.write(point_table_head());
-    }
-
     int counter = first_record_number;
     auto write_record = [&](std::string_view text) {
         out.write(format_record(text, counter) + "\n");
@@ -109,17 +92,41 @@ int convert_point_file(std::string_view program, const std::string& input, const
             } else {
                 write_record(single_point(element.number, index, point));
             }
-            if (with_table)
-                html.write(point_table_row(element.number, index, point, element.kind == element_kind::mdi));
+            if (html)
+                html->write(point_table_row(element.number, index, point, element.kind == element_kind::mdi));
             --pending;
             continue;
         }
         write_record(record_text(line));
-        if (with_table && holds_point_statement(line)) {
+        if (html && holds_point_statement(line)) {
             point_statement statement = parse_point_statement(line);
-            html.write(point_table_row(statement.element, statement.point, statement.point_values, false));
+            html->write(point_table_row(statement.element, statement.point, statement.point_values, false));
         }
     }
+}
+
+}  // namespace
+
+int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
+                       const std::string& table, point_output form)
+{
+    record_reader reader;
+    if (!reader.open(input))
+        return frontend::fail(program, "cannot read", input, quoted);
+    platform::text_writer out;
+    if (!out.open(output))
+        return frontend::fail(program, "cannot create", output, quoted);
+    platform::text_writer html;
+    const bool with_table = !table.empty();
+    if (with_table) {
+        if (!html.open(table)) {
+            out.discard();
+            return frontend::fail(program, "cannot create", table, quoted);
+        }
+        html.write(point_table_head());
+    }
+
+    convert_records(reader, out, with_table ? &html : nullptr, form);
     const bool read_failed = reader.failed();
     reader.close();
     if (read_failed) {
