@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "export/workbook_script.h"
 #include "frontend/frontend.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
@@ -40,9 +41,7 @@ bool make_workbook(const std::string& folder, const tally& t, const std::vector<
     }
     // Saving the new workbook must meet no existing file.
     platform::remove_file(workbook_path);
-    const int host_status = platform::run_script_host(script_path);
-    platform::remove_file(script_path);
-    if (host_status != 0 || !platform::file_exists(workbook_path)) {
+    if (run_workbook_script(script_path, workbook_path) != host_result::written) {
         platform::remove_file(workbook_path);
         failed_path = workbook_path;
         return false;

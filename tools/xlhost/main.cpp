@@ -1,9 +1,10 @@
-// xlhost SCRIPT: runs a workbook script of tabxlsnew or tabxlsadd and writes
+// xlhost SCRIPT: runs a workbook script (export/workbook_script.h) and writes
 // the workbook it saves. Any failure: one line on standard error, exit code 1;
 // 2 when the failure is a sheet name the workbook does not have.
 #include <string>
 #include <vector>
 
+#include "export/workbook_script.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "xlhost/host.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     if (!tabulix::xlhost::run_script(script, error, &sheet_missing)) {
         tabulix::frontend::fail("xlhost", path + ": " + error);
         // The exporter that started the host names the sheet and its workbook.
-        return sheet_missing ? tabulix::platform::script_host_missing_sheet : 1;
+        return sheet_missing ? tabulix::script_host_missing_sheet : 1;
     }
     return 0;
 }
