@@ -16,10 +16,7 @@ namespace tabulix::exporters {
 
 namespace {
 
-int fail(const workbook_export& job, const char* what, const std::string& path)
-{
-    return frontend::fail(job.program, what, path);
-}
+int fail(const char* what, const std::string& path) { return frontend::fail(what, path); }
 
 // The workbook the script fills: a new one, or the copy of the template
 // with the sheet named.
@@ -115,19 +112,19 @@ int prepare_workbook(const workbook_export& job, const std::string& workbook_pat
 {
     if (!job.fill_template) {
         if (!old.set_aside())
-            return fail(job, "cannot create the workbook", workbook_path);
+            return fail("cannot create the workbook", workbook_path);
         return 0;
     }
     platform::text_reader source;
     if (!source.open(job.template_path))
-        return fail(job, "cannot read the workbook", job.template_path);
+        return fail("cannot read the workbook", job.template_path);
     source.close();
     if (!old.set_aside())
-        return fail(job, "cannot create the workbook", workbook_path);
+        return fail("cannot create the workbook", workbook_path);
     if (platform::copy_file_binary(job.template_path, workbook_path))
         return 0;
     old.put_back();
-    return fail(job, "cannot create the workbook", workbook_path);
+    return fail("cannot create the workbook", workbook_path);
 }
 
 }  // namespace
@@ -137,7 +134,6 @@ int export_to_workbook(const workbook_export& job)
     const exporter_arguments& args = job.arguments;
     const std::string workbook_path = args.folder + (job.fill_template ? "qv2excel.xls" : "qv2xls.xls");
     const exporter_output script_output = {
-        .program = job.program,
         .file_name = "qv2xls.vbs",
         .create_failure = "cannot create the script",
         .write_failure = "cannot write the script",
@@ -169,7 +165,7 @@ int export_to_workbook(const workbook_export& job)
         return failed;
     if (!script.commit()) {
         undo_copy();
-        return fail(job, script_output.write_failure, script_path);
+        return fail(script_output.write_failure, script_path);
     }
 
     // A host that failed (a sheet the workbook does not have, no spreadsheet
@@ -181,10 +177,10 @@ int export_to_workbook(const workbook_export& job)
         // The suite's own host tells a missing sheet apart: named with the
         // workbook the user gave, not the copy.
         if (job.fill_template && host == host_result::missing_sheet)
-            return frontend::fail(job.program, "no sheet " + job.sheet_name + " in", job.template_path);
-        return fail(job, "the script host did not write the workbook", workbook_path);
+            return frontend::fail("no sheet " + job.sheet_name + " in", job.template_path);
+        return fail("the script host did not write the workbook", workbook_path);
     }
-    const int finished = finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
+    const int finished = finish_with_numbered_copies(args, number, workbook_path, ".xls");
     if (finished == 0)
         old.drop();
     return finished;

@@ -11,7 +11,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("tallybook", tallybook::usage_text()))
+    frontend::set_program_name("tallybook");
+    if (frontend::answer_help(tallybook::usage_text()))
         return 0;
     return tallybook::run(tallybook::read_options(frontend::program_token(), frontend::arguments()));
 }
