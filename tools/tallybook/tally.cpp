@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "export/workbook_script.h"
-#include "frontend/frontend.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -15,8 +14,6 @@
 namespace tabulix::tallybook {
 
 namespace {
-
-int fail(const char* what, const std::string& path) { return frontend::fail(what, path); }
 
 std::string today()
 {
@@ -48,13 +45,16 @@ platform::outcome make_workbook(const std::string& folder, const tally& t, const
 
 }  // namespace
 
-int run(const options& what)
+run_result run(const options& what)
 {
+    run_result result;
+    // A failure that ends the run.
+    auto fail = [&result](const char* failed, const std::string& file) {
+        result.failures.push_back(platform::file_failure(failed, file));
+        return result;
+    };
     switch (what.what) {
-    case options::action::wrong:
-        frontend::fail("unknown argument", what.wrong);
-        frontend::print_usage(usage_text(), stderr);
-        return 1;
+    case options::action::wrong: result.show_usage = true; return fail("unknown argument", what.wrong);
     case options::action::run: break;
     }
     const std::string& folder = what.folder;
@@ -71,7 +71,7 @@ int run(const options& what)
     const tally t = gather_protocols(folder, names, settings, what.alternate);
     for (const skipped_file& s : t.skipped)
         if (s.reason == skip_reason::unreadable)
-            fail("cannot read the protocol", folder + s.name);
+            result.failures.push_back(platform::file_failure("cannot read the protocol", folder + s.name));
     if (t.protocols.empty())
         return fail("no protocol in the folder", shown);
 
@@ -94,12 +94,14 @@ int run(const options& what)
             return fail("cannot write", values_path);
     }
     if (what.workbook) {
-        if (const platform::outcome failed = make_workbook(folder, t, summaries, settings))
-            return frontend::fail(*failed);
+        if (platform::outcome failed = make_workbook(folder, t, summaries, settings)) {
+            result.failures.push_back(std::move(*failed));
+            return result;
+        }
     }
     if (std::string unplaced; !outputs.commit(unplaced))
         return fail("cannot put in place", unplaced);
-    return t.read_failed ? 1 : 0;
+    return result;
 }
 
 }  // namespace tabulix::tallybook
