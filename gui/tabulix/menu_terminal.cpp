@@ -116,7 +116,7 @@ void run_command(const dialog_control& control, const dialog_command& command, c
     std::fflush(stdout);
     const int exit_code = run_dialog_command(command);
     if (exit_code == -1)
-        frontend::fail("tabulix", "cannot start", command.command_line);
+        frontend::fail("cannot start", command.command_line);
     if (!command.closes_dialog)
         return;
     if (control.id == IDC_STATISTICS && exit_code == 0) {

@@ -31,6 +31,11 @@ inline constexpr int show_minimize = 6;  // SW_MINIMIZE
 // Process creation flags (the values of the Windows constants); ignored elsewhere.
 inline constexpr unsigned long create_new_process_group = 0x00000200UL;   // CREATE_NEW_PROCESS_GROUP
 inline constexpr unsigned long create_breakaway_from_job = 0x01000000UL;  // CREATE_BREAKAWAY_FROM_JOB
+inline constexpr unsigned long create_no_window = 0x08000000UL;           // CREATE_NO_WINDOW
+
+// The device that reads as empty and takes any output: for a started
+// program's standard handles that are to be empty or discarded.
+inline constexpr const char* null_device = is_windows ? "NUL" : "/dev/null";
 
 // A start of another program that is waited for.
 struct process_request {
@@ -53,17 +58,6 @@ struct process_request {
 // Starts the program and waits for it without a time limit. Returns its exit code,
 // or -1 when it could not be started.
 int run_and_wait(const process_request& request);
-
-// Runs a workbook script and waits for it to end; its output is discarded and
-// its input is empty. The host is the program that TABULIX_SCRIPT_HOST names,
-// when set, given the script's path as its one argument; otherwise on Windows
-// "cscript //nologo //B" on the script, elsewhere the suite's workbook host
-// "xlhost" in the program folder. Returns the host's exit code, or -1 when it
-// could not be started.
-int run_script_host(const std::string& script_path);
-// The exit code of the suite's workbook host when the script selects a sheet
-// by a name the workbook does not have (any other failure: 1).
-inline constexpr int script_host_missing_sheet = 2;
 
 // Environment variable; empty when unset.
 std::string environment(const std::string& name);

@@ -309,17 +309,6 @@ int run_and_wait(const process_request& request)
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-int run_script_host(const std::string& script_path)
-{
-    process_request request;
-    const std::string host = environment("TABULIX_SCRIPT_HOST");
-    request.arguments = {host.empty() ? program_folder() + "xlhost" : host, script_path};
-    request.stdin_file = "/dev/null";
-    request.stdout_file = "/dev/null";
-    request.stderr_file = "/dev/null";
-    return run_and_wait(request);
-}
-
 std::string find_program(const std::string& name)
 {
     const std::string path = environment("PATH");

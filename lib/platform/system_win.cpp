@@ -292,20 +292,6 @@ int run_and_wait(const process_request& request)
     return static_cast<int>(code);
 }
 
-int run_script_host(const std::string& script_path)
-{
-    process_request request;
-    const std::string host = environment("TABULIX_SCRIPT_HOST");
-    if (host.empty())
-        request.arguments = {"cscript", "//nologo", "//B", script_path};
-    else
-        request.arguments = {host, script_path};
-    request.stdin_file = "NUL";
-    request.stdout_file = "NUL";
-    request.stderr_file = "NUL";
-    request.creation_flags = CREATE_NO_WINDOW;
-    return run_and_wait(request);
-}
 
 std::string find_program(const std::string& name)
 {

@@ -137,8 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.element_text = [&](std::string& text) {
             if (separator == decimal_comma)
                 xml_escape(text, text);
-            else
-                text = double_quotes(text);
         };
         settings.row = [&](const protocol_row& row, const row_texts& t) {
             fuzz::check(row.count == ++rows, "rows are counted from 1");

@@ -97,7 +97,6 @@ int write_table(platform::text_writer& table, const std::string&, const exporter
 }
 
 const exporter_output table_output = {
-    .program = "tabcsv",
     .file_name = "tabcsv.csv",
     .extension = ".csv",
     .create_failure = "cannot create the table",
@@ -118,7 +117,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabcsv", help_text))
+    tabulix::frontend::set_program_name("tabcsv");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output,
                                  write_table);

@@ -126,7 +126,6 @@ int write_document(platform::text_writer& document, const std::string& number, c
 }
 
 const exporter_output document_output = {
-    .program = "tabxml",
     .file_name = "tabxml.xml",
     .extension = ".xml",
     .create_failure = "cannot create the XML file",
@@ -146,7 +145,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxml", help_text))
+    tabulix::frontend::set_program_name("tabxml");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), document_output,
                                  write_document);

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("headerless", help_text))
+    frontend::set_program_name("headerless");
+    if (frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 1)
@@ -42,8 +43,6 @@ int main(int argc, char** argv)
         if (key == "row_header")
             line = "row_header\t0\n";
     };
-    std::string message;
-    if (!rewrite_text_file(input, input_path, settings_piece_length, folder + "tallybook.ini", switch_off, message))
-        return frontend::fail("headerless", message);
-    return 0;
+    return frontend::exit_code(
+        rewrite_text_file(input, input_path, settings_piece_length, folder + "tallybook.ini", switch_off));
 }

@@ -45,7 +45,8 @@ std::string path_part(const std::string& path, int number)
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("pathpart", usage_text))
+    frontend::set_program_name("pathpart");
+    if (frontend::answer_help(usage_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 2) {

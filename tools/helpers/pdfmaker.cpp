@@ -220,17 +220,17 @@ int make_pdf(const std::string& control_path)
     job.job_copy = job.folder + "~tmpfile.ps";
     job.pdf_path = job.folder + "~tmpfile.pdf";
     if (!read_control_file(control_path, job))
-        return frontend::fail("pdfmaker", "cannot read", control_path, quoted);
+        return frontend::fail("cannot read", control_path, quoted);
     if (system_ghostscript && job.settings_key.empty()) {
         // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
         // makes the PDF, and a PDF path it cannot write is a failure.
         if (!job.pdf_path_writable)
-            return frontend::fail("pdfmaker", "cannot create", job.pdf_path, quoted);
+            return frontend::fail("cannot create", job.pdf_path, quoted);
         job.use_ghostscript = true;
     }
 
     if (!copy_print_job(job))
-        return frontend::fail("pdfmaker", "cannot write", job.job_copy, quoted);
+        return frontend::fail("cannot write", job.job_copy, quoted);
     if (job.use_ghostscript)
         run_ghostscript(job);
     else
@@ -250,7 +250,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("pdfmaker", help_text))
+    frontend::set_program_name("pdfmaker");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
     if (arguments.size() != 1)

@@ -120,44 +120,37 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     if (arguments.input_file.empty())
         return result;
     if (!input.open(input_path)) {
-        result.error = "tabread: cannot open the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot open the protocol", input_path);
         return result;
     }
     if (!number_read) {
-        result.error = "tabread: cannot read the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the protocol", input_path);
         return result;
     }
     if (!arguments.settings_file.empty() && !settings_found) {
-        result.error = "tabread: cannot open the settings file " + arguments.settings_file;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot open the settings file", arguments.settings_file);
         return result;
     }
     read_tabread_settings(run->settings, settings_file);
     if (settings_file.failed()) {
-        result.error = "tabread: cannot read the settings file " + settings_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the settings file", settings_path);
         return result;
     }
 
     platform::text_writer file;
     if (!file.open(output_path)) {
-        result.error = "tabread: cannot create " + output_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot create", output_path);
         return result;
     }
     file.write("<table>\n");
     if (!convert_lines(*run, input, file, header_lines)) {
         file.discard();
-        result.error = "tabread: cannot read the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the protocol", input_path);
         return result;
     }
     file.write("</table>\n");
     if (!file.commit()) {
-        result.error = "tabread: cannot write " + output_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot write", output_path);
         return result;
     }
     if (auto job = quartis_job_number(*run))

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/failure.h"
+
 namespace tabulix::tabread {
 
 // Longest piece of a protocol line handled at once; the rest of a longer
@@ -21,14 +23,13 @@ struct tabread_arguments {
 };
 
 struct tabread_result {
-    std::string number;  // for standard output; empty: nothing is printed
-    std::string error;   // one line for standard error; empty: none
-    int exit_code = 0;
+    std::string number;         // for standard output; empty: nothing is printed
+    platform::outcome failure;  // what failed, for the program to print (exit code 1)
 };
 
 // Converts the protocol. Failures (the input or an explicit settings file
 // cannot be read, the output cannot be written) leave no output file and give
-// exit code 1 and an error line; the protocol number is still given. Without
+// the failure back; the protocol number is still given. Without
 // an input file name nothing happens (exit code 0, no message).
 tabread_result convert_protocol(const tabread_arguments& arguments);
 

@@ -397,7 +397,8 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     if (!t.skipped.empty()) {
         html += "<h2>Files skipped</h2>\n<table>\n<tr><th>file</th><th>reason</th></tr>\n";
         for (const skipped_file& s : t.skipped)
-            html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(s.reason, true) + "</td></tr>\n";
+            html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(skip_reason_text(s), true) +
+                    "</td></tr>\n";
         html += "</table>\n";
     }
     html += "</body>\n</html>\n";

@@ -1,5 +1,6 @@
 #include "tallybook/reports.h"
 
+#include "export/workbook_script.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/number_text.h"
@@ -73,40 +74,27 @@ bool write_csv(const std::string& path, const tally& t, const std::vector<summar
 
 namespace {
 
-// The cell statements of a workbook script: "objXlSheet.Cells(ROW, COLUMN).Value = ...".
+// The cell statements of the workbook script, written into the script a
+// cell at a time.
 class cell_writer {
 public:
     explicit cell_writer(platform::text_writer& script) : script_(script) {}
 
-    // A cell that takes a number (the text of a decimal).
     void number(int row, std::size_t column, const std::string& number)
     {
-        start(row, column);
-        text_.append(number);
-        text_.push_back('\n');
+        text_.clear();
+        append_number_cell(text_, row, static_cast<int>(column), number);
         script_.write(text_);
     }
 
-    // A cell that takes a text, as a string literal.
     void text(int row, std::size_t column, std::string_view value)
     {
-        start(row, column);
-        text_.push_back('"');
-        text_.append(double_quotes(value));
-        text_.append("\"\n");
+        text_.clear();
+        append_text_cell(text_, row, static_cast<int>(column), value);
         script_.write(text_);
     }
 
 private:
-    void start(int row, std::size_t column)
-    {
-        text_.assign("objXlSheet.Cells(");
-        text_.append(std::to_string(row));
-        text_.append(", ");
-        text_.append(std::to_string(column));
-        text_.append(").Value = ");
-    }
-
     platform::text_writer& script_;
     std::string text_;
 };
@@ -165,27 +153,12 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
     platform::text_writer script;
     if (!script.open(script_path, platform::write_mode::replace_on_commit))
         return false;
-    std::string text =
-        "Option Explicit\n"
-        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
-        "Dim Outputfile\n";
-    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
-    text +=
-        "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n"
-        "Set objXlWorkbook = objXlApp.Workbooks.add\n"
-        "Set objXlSheet = objXlWorkbook.Sheets(1)\n"
-        "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
-    script.write(text);
-
+    const workbook_target target = {.path = workbook_path, .sheet_name = {}};  // a new workbook
+    script.write(workbook_script_start(target));
     cell_writer cells(script);
     const int last_row = write_statistics_cells(cells, t, summaries, row_header);
     write_value_cells(cells, t, last_row + 2);
-    script.write(
-        "objXlSheet.Cells(1, 1).Select\n"
-        "objXlActiveWorkbook.SaveAs(Outputfile)\n"
-        "objXlWorkbook.Close\n"
-        "objXlApp.Quit\n"
-        "WScript.Quit\n");
+    script.write(workbook_script_end(target));
     return script.commit();
 }
 

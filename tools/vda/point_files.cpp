@@ -1,6 +1,6 @@
 // Rewriting the elements of a VDA-FS file as point sets or as single points.
 
-#include "frontend/frontend.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "vda/programs.h"
@@ -10,7 +10,6 @@ namespace tabulix::vda {
 
 namespace {
 
-constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_record_number = 1000;
 constexpr int record_step = 10;
 
@@ -107,21 +106,21 @@ void convert_records(record_reader& reader, platform::text_writer& out, platform
 
 }  // namespace
 
-int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
-                       const std::string& table, point_output form)
+platform::outcome convert_point_file(const std::string& input, const std::string& output, const std::string& table,
+                                     point_output form)
 {
     record_reader reader;
     if (!reader.open(input))
-        return frontend::fail(program, "cannot read", input, quoted);
+        return platform::file_failure("cannot read", input);
     platform::text_writer out;
     if (!out.open(output))
-        return frontend::fail(program, "cannot create", output, quoted);
+        return platform::file_failure("cannot create", output);
     platform::text_writer html;
     const bool with_table = !table.empty();
     if (with_table) {
         if (!html.open(table)) {
             out.discard();
-            return frontend::fail(program, "cannot create", table, quoted);
+            return platform::file_failure("cannot create", table);
         }
         html.write(point_table_head());
     }
@@ -133,23 +132,23 @@ int convert_point_file(std::string_view program, const std::string& input, const
         out.discard();
         if (with_table)
             html.discard();
-        return frontend::fail(program, "cannot read", input, quoted);
+        return platform::file_failure("cannot read", input);
     }
     // The VDA-FS file and the table are put in place together, when both are whole.
     platform::output_set outputs;
     if (!out.finish(outputs)) {
         if (with_table)
             html.discard();
-        return frontend::fail(program, "cannot write", output, quoted);
+        return platform::file_failure("cannot write", output);
     }
     if (with_table) {
         html.write(point_table_end());
         if (!html.finish(outputs))
-            return frontend::fail(program, "cannot write", table, quoted);
+            return platform::file_failure("cannot write", table);
     }
     if (std::string failed; !outputs.commit(failed))
-        return frontend::fail(program, "cannot put in place", failed, quoted);
-    return 0;
+        return platform::file_failure("cannot put in place", failed);
+    return {};
 }
 
 }  // namespace tabulix::vda
