@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace tabulix::platform {
 
 // Command line of the process. Programs call set_arguments(argc, argv) first.
