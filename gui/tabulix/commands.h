@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_names.h"
+
 namespace tabulix::gui {
 
 // What the two check boxes of the dialog have chosen.
@@ -62,7 +64,7 @@ struct command_host {
 command_host current_command_host();
 
 // The settings file the Settings command edits, in the current folder.
-inline constexpr const char* settings_file_name = "tabulix.ini";
+inline constexpr const char* settings_file_name = file_names::suite_settings;
 
 // Before the Linux Settings command: when the current folder has no settings
 // file, the sample settings file is copied into it, from beside this program

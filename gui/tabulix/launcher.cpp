@@ -32,14 +32,12 @@ std::string numbered_path(std::string_view argument, const std::string& number, 
 
 }  // namespace
 
-std::string number_text(int number) { return zero_padded(number, 4); }
-
 int rewrite_numbered_command(std::string& command)
 {
     const int number = take_leading_number(command);
     if (number == 0)
         return 0;
-    const std::string p = number_text(number);
+    const std::string p = four_digit_number(number);
 
     std::string t1, r1;
     if (!split_first_token(t1, r1, command))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "protocol/text.h"
 #include "protocol/tokens.h"
@@ -10,8 +11,6 @@
 namespace tabulix {
 
 namespace {
-
-constexpr std::string_view settings_file_name = "tabulix.ini";
 
 bool is_word_end(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -153,7 +152,7 @@ int read_settings(table_settings& settings, std::string_view input_folder)
 {
     clear_layout(settings);
     platform::text_reader reader;
-    if (open_settings_file(reader, input_folder, settings_file_name).empty()) {
+    if (open_settings_file(reader, input_folder, file_names::suite_settings).empty()) {
         // Without a file: number to mass_named (the keys after count) in
         // columns 1 to 13, without header texts.
         constexpr int default_columns = 13;

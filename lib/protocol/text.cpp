@@ -176,6 +176,8 @@ std::string zero_padded(int number, int width)
     return result;
 }
 
+std::string four_digit_number(int number) { return zero_padded(number, 4); }
+
 std::string ascii_lowered(std::string_view text)
 {
     std::string result(text);

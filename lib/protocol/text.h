@@ -53,6 +53,10 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // `width` is printed whole.
 std::string zero_padded(int number, int width);
 
+// The number of a protocol or of a numbered file, as the suite names its
+// files: zero_padded in four columns (17 -> "0017", 12345 -> "12345").
+std::string four_digit_number(int number);
+
 // What without_line_end does with a line that is only its line end "\n".
 enum class lone_line_end {
     removed,  // it gives the empty text

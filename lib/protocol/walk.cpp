@@ -88,7 +88,7 @@ int protocol_number(std::string& dest, const std::string& path, const number_sca
     return first.lines;
 }
 
-void protocol_number_text(std::string& dest, int number) { dest = zero_padded(number, 4); }
+void protocol_number_text(std::string& dest, int number) { dest = four_digit_number(number); }
 
 long long walk_protocol(platform::text_reader& protocol, const walk_settings& settings)
 {

@@ -14,6 +14,7 @@
 #include "tabulix/launcher.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 
 namespace {
@@ -86,7 +87,7 @@ void check_launch(std::string_view text)
         fuzz::check(!plan->arguments.empty() && plan->arguments[0] == plan->program, "the program comes first");
         fuzz::check(plan->interpreter_text == command, "the interpreter runs the whole command");
     }
-    fuzz::check(number_text(number).size() >= 4, "a numbered file has at least four digits");
+    fuzz::check(four_digit_number(number).size() >= 4, "a numbered file has at least four digits");
 }
 
 }  // namespace

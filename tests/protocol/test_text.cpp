@@ -250,6 +250,15 @@ TEST(ZeroPadded, FillsTheWidthWithLeadingZeros)
         EXPECT_EQ(zero_padded(c.number, c.width), c.text) << c.number << " in " << c.width;
 }
 
+TEST(FourDigitNumber, FourDigitsAtLeastWithLeadingZeros)
+{
+    EXPECT_EQ(four_digit_number(5), "0005");
+    EXPECT_EQ(four_digit_number(123), "0123");
+    EXPECT_EQ(four_digit_number(9999), "9999");
+    EXPECT_EQ(four_digit_number(12345), "12345");
+    EXPECT_EQ(four_digit_number(9999999), "9999999");
+}
+
 TEST(AsciiLowered, LowersOnlyAsciiLetters)
 {
     EXPECT_EQ(ascii_lowered("Excel.APPLICATION_1"), "excel.application_1");

@@ -15,6 +15,7 @@
 
 #include "frontend/frontend.h"
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -86,11 +87,8 @@ bool read_control_file(const std::string& control_path, pdf_job& job)
         const int n = text_to_int(number);
         job.use_ghostscript = text_to_int(choice) == 0;
         job.pdf_path = path;
-        if (n >= 1 && n <= 9999) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d.pdf", n);
-            job.pdf_path = folder_of(path) + name;
-        }
+        if (n >= 1 && n <= 9999)
+            job.pdf_path = folder_of(path) + four_digit_number(n) + ".pdf";
         job.pdf_path_writable = can_create(job.pdf_path);
         if (!job.pdf_path_writable)
             job.use_ghostscript = false;
@@ -209,8 +207,8 @@ int make_pdf(const std::string& control_path)
     }
 
     job.folder = folder_of(control_path);
-    job.job_copy = job.folder + "~tmpfile.ps";
-    job.pdf_path = job.folder + "~tmpfile.pdf";
+    job.job_copy = job.folder + file_names::print_job_copy;
+    job.pdf_path = job.folder + file_names::print_job_pdf;
     if (!read_control_file(control_path, job))
         return frontend::fail("pdfmaker", "cannot read", control_path, quoted);
     if (system_ghostscript && job.settings_key.empty()) {

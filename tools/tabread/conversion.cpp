@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "tabread/printout.h"
 #include "protocol/classify.h"
@@ -18,7 +19,7 @@ namespace tabulix::tabread {
 
 namespace {
 
-constexpr const char* output_name = "tabread.htm";
+constexpr const char* output_name = file_names::tabread_table;
 
 // The HTML produced is passed on to the file in blocks of about this size.
 constexpr std::size_t output_block = 1 << 16;

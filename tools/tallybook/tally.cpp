@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/file_names.h"
 #include "frontend/frontend.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
@@ -32,8 +33,8 @@ std::string today()
 bool make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
                    const tally_settings& settings, std::string& failed_path)
 {
-    const std::string script_path = folder + "tallybook.vbs";
-    const std::string workbook_path = folder + "tallybook.xls";
+    const std::string script_path = folder + file_names::tallybook_script;
+    const std::string workbook_path = folder + file_names::tallybook_workbook;
     if (!write_workbook_script(script_path, workbook_path, t, summaries, settings.row_header != 0)) {
         failed_path = script_path;
         return false;
@@ -86,14 +87,14 @@ int run(const options& what)
 
     // The table and the pages are put in place together, after the workbook.
     platform::output_set outputs;
-    const std::string csv_path = folder + "tallybook.csv";
+    const std::string csv_path = folder + file_names::tallybook_table;
     if (!write_csv(csv_path, t, summaries, settings.row_header != 0, outputs))
         return fail("cannot write", csv_path);
-    const std::string report_path = folder + "tallybook.htm";
+    const std::string report_path = folder + file_names::tallybook_report;
     if (!write_html_report(report_path, shown, today(), t, summaries, outputs))
         return fail("cannot write", report_path);
     if (what.values) {
-        const std::string values_path = folder + "tallybook_values.htm";
+        const std::string values_path = folder + file_names::tallybook_values_page;
         if (!write_values_page(values_path, shown, t, outputs))
             return fail("cannot write", values_path);
     }

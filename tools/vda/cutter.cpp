@@ -38,7 +38,7 @@ std::string element_file_name(const std::string& folder, const std::string& inpu
     std::string file_name, stem;
     path_file_name(file_name, input);
     path_stem(stem, file_name);
-    return folder + platform::path_separator + stem + "_" + zero_padded(number, 4) + ".vda";
+    return folder + platform::path_separator + stem + "_" + four_digit_number(number) + ".vda";
 }
 
 // Writes the records of the first `count` lines of the input, numbered from
