@@ -251,25 +251,9 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
             std::to_string(most) + "</text>\n</svg>";
 }
 
-}  // namespace
-
-std::string html_text(std::string_view text, bool file_name)
+// The page's start: the title, what was tallied, the folder and the date.
+void report_heading(std::string& html, const std::string& folder, const std::string& date, const tally& t)
 {
-    std::string out;
-    if (file_name)
-        platform::append_name_to_markup(out, text, append_escaped);
-    else
-        append_escaped(out, text);
-    return out;
-}
-
-bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
-                       const std::vector<summary>& summaries, platform::output_set& outputs)
-{
-    platform::text_writer file;
-    if (!file.open(path, platform::write_mode::replace_on_commit))
-        return false;
-    std::string html;
     page_start(html, "Statistics: " + folder);
     html +=
         "<h1>Statistics of " + std::to_string(t.protocols.size()) + " protocol" + (t.protocols.size() == 1 ? "" : "s");
@@ -290,7 +274,13 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     html += "<p>Folder: <b>" + html_text(folder, true) + "</b><br>Date: " + html_text(date) + "<br>" +
             std::to_string(t.characteristics.size()) + " characteristics, " + std::to_string(t.skipped.size()) +
             " files skipped</p>\n";
+}
 
+// The statistics table, one row per characteristic, and the note on the
+// limits below it.
+void statistics_table(platform::text_writer& file, std::string& html, const tally& t,
+                      const std::vector<summary>& summaries)
+{
     html += "<h2>Statistics</h2>\n<table>\n<thead><tr>";
     for (const char* title : statistics_columns)
         html += std::string("<th>") + title + "</th>";
@@ -321,9 +311,9 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     html +=
         "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
         "Limits: USL = nominal + upper tol, LSL = nominal + lower tol, with ";
-    html += t.alternate ? "the alternate tolerances where tallybook.ini gives them, else the tolerances of the "
-                          "first protocol that has the characteristic; "
-                        : "the tolerances of the first protocol that has the characteristic; ";
+    if (t.alternate)
+        html += std::string("the alternate tolerances where ") + file_names::tallybook_settings + " gives them, else ";
+    html += "the tolerances of the first protocol that has the characteristic; ";
     html += limit_rule;
     html +=
         "; both tolerances 0: no limits. At a natural boundary Cp is empty and Cpk = (USL - mean) / 3s. "
@@ -334,7 +324,12 @@ bool write_html_report(const std::string& path, const std::string& folder, const
             " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
             "against its own protocol's limits.";
     html += "</p>\n";
+}
 
+// One section per characteristic: its control chart and its histogram.
+void chart_sections(platform::text_writer& file, std::string& html, const tally& t,
+                    const std::vector<summary>& summaries)
+{
     html += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
         const characteristic& c = t.characteristics[i];
@@ -346,7 +341,13 @@ bool write_html_report(const std::string& path, const std::string& folder, const
         file.write(html);
         html.clear();
     }
-    html += "</div>\n<h2>Protocols read</h2>\n<ul class=\"files\">\n";
+    html += "</div>\n";
+}
+
+// The protocols read and the files skipped with their reasons.
+void file_lists(platform::text_writer& file, std::string& html, const tally& t)
+{
+    html += "<h2>Protocols read</h2>\n<ul class=\"files\">\n";
     for (const std::string& name : t.protocols) {
         html += "<li>" + html_text(name, true) + "</li>\n";
         if (html.size() > 60000) {
@@ -361,6 +362,31 @@ bool write_html_report(const std::string& path, const std::string& folder, const
             html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(s.reason, true) + "</td></tr>\n";
         html += "</table>\n";
     }
+}
+
+}  // namespace
+
+std::string html_text(std::string_view text, bool file_name)
+{
+    std::string out;
+    if (file_name)
+        platform::append_name_to_markup(out, text, append_escaped);
+    else
+        append_escaped(out, text);
+    return out;
+}
+
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
+                       const std::vector<summary>& summaries, platform::output_set& outputs)
+{
+    platform::text_writer file;
+    if (!file.open(path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string html;
+    report_heading(html, folder, date, t);
+    statistics_table(file, html, t, summaries);
+    chart_sections(file, html, t, summaries);
+    file_lists(file, html, t);
     html += "</body>\n</html>\n";
     file.write(html);
     return file.finish(outputs);
