@@ -12,8 +12,8 @@ namespace tabulix::gui {
 
 // What the two check boxes of the dialog have chosen.
 struct dialog_choices {
-    bool debug = false;        // "HTML-Debug" checked
-    std::string variant_name;  // "Sondertoleranz" while "Alternate Tolerances" is checked
+    bool debug = false;                 // "HTML-Debug" checked
+    bool alternate_tolerances = false;  // "Alternate Tolerances" checked
 };
 
 // Records the new state of check box `id`. False when `id` is no check box.

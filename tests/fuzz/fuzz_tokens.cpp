@@ -58,11 +58,10 @@ void check_tokens(std::string_view text)
 
 void check_path(std::string_view path)
 {
-    std::string folder, name, stem, extension;
-    path_folder(folder, path);
-    path_file_name(name, path);
-    path_stem(stem, name);
-    path_extension(extension, name);
+    const std::string folder = path_folder(path);
+    const std::string name = path_file_name(path);
+    const std::string stem = path_stem(name);
+    const std::string extension = path_extension(name);
     fuzz::check(name.find(platform::path_separator) == std::string::npos, "a file name holds no separator");
     if (path.find(platform::path_separator) != std::string_view::npos)
         fuzz::check(folder + platform::path_separator + name == path, "folder and file name make up the path");

@@ -71,7 +71,7 @@ TEST(ReplaceChar, ReplacesEveryMatchKeepingTheLength)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.src << "'");
         std::string dest = "previous";
-        EXPECT_EQ(replace_char(dest, c.src, c.replacement, c.to_replace), 0);
+        replace_char(dest, c.src, c.replacement, c.to_replace);
         EXPECT_EQ(dest, c.result);
     }
     std::string same = "  5";

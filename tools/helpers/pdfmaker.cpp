@@ -48,8 +48,7 @@ struct pdf_job {
 // elsewhere.
 std::string folder_of(const std::string& path)
 {
-    std::string folder;
-    path_folder(folder, path);
+    std::string folder = path_folder(path);
     if (path.find(platform::path_separator) == std::string::npos)
         folder = platform::folder_of_bare_name;
     return folder + platform::path_separator;
@@ -104,9 +103,8 @@ bool copy_print_job(const pdf_job& job)
     platform::text_writer out;
     if (!out.open(job.job_copy, platform::write_mode::replace_on_commit))
         return false;
-    std::string file_name, title;
-    path_file_name(file_name, job.pdf_path);
-    path_stem(title, file_name);
+    const std::string file_name = path_file_name(job.pdf_path);
+    const std::string title = path_stem(file_name);
 
     platform::text_reader in;
     in.set_utf8_lines(false);  // the print job passes byte for byte
@@ -162,11 +160,10 @@ void run_freepdf(const pdf_job& job)
         platform::message_box("FreePDF not found", "");
     std::string program, rest, program_folder;
     split_first_token(program, rest, command);
-    path_folder(program_folder, program);
+    program_folder = path_folder(program);
     const std::string port_program = program_folder + platform::path_separator + "fpRedMon.exe";
 
-    std::string pdf_folder;
-    path_folder(pdf_folder, job.pdf_path);
+    const std::string pdf_folder = path_folder(job.pdf_path);
     const auto hklm = registry_root::local_machine;
     platform::registry_write_string(hklm, job.settings_key, "Desktop", pdf_folder + platform::path_separator);
     platform::registry_write_string(hklm, job.settings_key, "ADefault", "desktop");
