@@ -13,11 +13,13 @@
 #include "protocol/settings.h"
 
 // The answer to --help.
-constexpr const char* help_text =
-    "Usage: headerless FOLDER\n"
-    "Writes FOLDER+tallybook.ini with every row_header line set to 0; the\n"
-    "settings are read from FOLDER, the current folder or the program's folder.\n"
-    "FOLDER ends with the path separator. More: man headerless\n";
+const std::string help_text = std::string(
+                                  "Usage: headerless FOLDER\n"
+                                  "Writes FOLDER+") +
+                              tabulix::file_names::tallybook_settings +
+                              " with every row_header line set to 0; the\n"
+                              "settings are read from FOLDER, the current folder or the program's folder.\n"
+                              "FOLDER ends with the path separator. More: man headerless\n";
 
 int main(int argc, char** argv)
 {
