@@ -94,7 +94,7 @@ int write_exporter_output(const exporter_arguments& arguments, const exporter_ou
     platform::text_reader protocol;
     if (!protocol.open(protocol_path))
         return frontend::fail("cannot read the protocol", protocol_path);
-    if (protocol_number(number, protocol_path) == protocol_unreadable)
+    if (protocol_number(number, protocol_path) == number_search::unreadable)
         return frontend::fail("cannot read the protocol", protocol_path);
 
     if (!output.open(output_path, platform::write_mode::replace_on_commit))

@@ -1,5 +1,6 @@
 // POSIX implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/file_names.h"
 #include "platform/temporary_files.h"
 #include "platform/textfile.h"
 
@@ -149,7 +150,7 @@ void install_interrupt_cleanup()
 bool rewrite_lock::acquire(const std::string& final_path)
 {
     release();
-    const std::string path = final_path + ".tabulix-lock";
+    const std::string path = final_path + file_names::lock_ending;
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)

@@ -1,5 +1,6 @@
 // Windows implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/file_names.h"
 #include "platform/temporary_files.h"
 
 #include <windows.h>
@@ -159,7 +160,7 @@ void install_interrupt_cleanup() { SetConsoleCtrlHandler(remove_files_on_break, 
 bool rewrite_lock::acquire(const std::string& final_path)
 {
     release();
-    const std::string path = final_path + ".tabulix-lock";
+    const std::string path = final_path + file_names::lock_ending;
     // Unshared and deleted on close: the next run gets it once this one ends,
     // however it ends. A name that is busy (held, or being deleted) is tried again.
     for (int refused = 0;;) {

@@ -12,6 +12,7 @@
 
 #include "export/exporter.h"
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -97,7 +98,7 @@ int write_table(platform::text_writer& table, const std::string&, const exporter
 }
 
 const exporter_output table_output = {
-    .file_name = "tabcsv.csv",
+    .file_name = file_names::tabcsv_table,
     .extension = ".csv",
     .create_failure = "cannot create the table",
     .write_failure = "cannot write the table",

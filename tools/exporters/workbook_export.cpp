@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "export/row_writers.h"
@@ -132,9 +133,10 @@ int prepare_workbook(const workbook_export& job, const std::string& workbook_pat
 int export_to_workbook(const workbook_export& job)
 {
     const exporter_arguments& args = job.arguments;
-    const std::string workbook_path = args.folder + (job.fill_template ? "qv2excel.xls" : "qv2xls.xls");
+    const std::string workbook_path =
+        args.folder + (job.fill_template ? file_names::filled_workbook : file_names::new_workbook);
     const exporter_output script_output = {
-        .file_name = "qv2xls.vbs",
+        .file_name = file_names::workbook_script,
         .create_failure = "cannot create the script",
         .write_failure = "cannot write the script",
     };

@@ -27,15 +27,14 @@ constexpr const char* usage_text =
 
 std::string path_part(const std::string& path, int number)
 {
-    std::string folder, file_name, part;
-    path_folder(folder, path);
-    path_file_name(file_name, path);
+    const std::string folder = path_folder(path);
+    const std::string file_name = path_file_name(path);
     switch (number) {
     case 0: return folder + platform::path_separator + file_name;
     case 1: return folder;
     case 2: return file_name;
-    case 3: path_stem(part, file_name); return part;
-    case 4: path_extension(part, file_name); return part;
+    case 3: return path_stem(file_name);
+    case 4: return path_extension(file_name);
     default: return {};
     }
 }

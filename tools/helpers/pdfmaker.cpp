@@ -15,6 +15,7 @@
 
 #include "frontend/frontend.h"
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -47,8 +48,7 @@ struct pdf_job {
 // elsewhere.
 std::string folder_of(const std::string& path)
 {
-    std::string folder;
-    path_folder(folder, path);
+    std::string folder = path_folder(path);
     if (path.find(platform::path_separator) == std::string::npos)
         folder = platform::folder_of_bare_name;
     return folder + platform::path_separator;
@@ -86,11 +86,8 @@ bool read_control_file(const std::string& control_path, pdf_job& job)
         const int n = text_to_int(number);
         job.use_ghostscript = text_to_int(choice) == 0;
         job.pdf_path = path;
-        if (n >= 1 && n <= 9999) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d.pdf", n);
-            job.pdf_path = folder_of(path) + name;
-        }
+        if (n >= 1 && n <= 9999)
+            job.pdf_path = folder_of(path) + four_digit_number(n) + ".pdf";
         job.pdf_path_writable = can_create(job.pdf_path);
         if (!job.pdf_path_writable)
             job.use_ghostscript = false;
@@ -106,9 +103,8 @@ bool copy_print_job(const pdf_job& job)
     platform::text_writer out;
     if (!out.open(job.job_copy, platform::write_mode::replace_on_commit))
         return false;
-    std::string file_name, title;
-    path_file_name(file_name, job.pdf_path);
-    path_stem(title, file_name);
+    const std::string file_name = path_file_name(job.pdf_path);
+    const std::string title = path_stem(file_name);
 
     platform::text_reader in;
     in.set_utf8_lines(false);  // the print job passes byte for byte
@@ -164,11 +160,10 @@ void run_freepdf(const pdf_job& job)
         platform::message_box("FreePDF not found", "");
     std::string program, rest, program_folder;
     split_first_token(program, rest, command);
-    path_folder(program_folder, program);
+    program_folder = path_folder(program);
     const std::string port_program = program_folder + platform::path_separator + "fpRedMon.exe";
 
-    std::string pdf_folder;
-    path_folder(pdf_folder, job.pdf_path);
+    const std::string pdf_folder = path_folder(job.pdf_path);
     const auto hklm = registry_root::local_machine;
     platform::registry_write_string(hklm, job.settings_key, "Desktop", pdf_folder + platform::path_separator);
     platform::registry_write_string(hklm, job.settings_key, "ADefault", "desktop");
@@ -217,8 +212,8 @@ int make_pdf(const std::string& control_path)
     }
 
     job.folder = folder_of(control_path);
-    job.job_copy = job.folder + "~tmpfile.ps";
-    job.pdf_path = job.folder + "~tmpfile.pdf";
+    job.job_copy = job.folder + file_names::print_job_copy;
+    job.pdf_path = job.folder + file_names::print_job_pdf;
     if (!read_control_file(control_path, job))
         return frontend::fail("cannot read", control_path, quoted);
     if (system_ghostscript && job.settings_key.empty()) {

@@ -66,7 +66,7 @@ void program_name(const script_call& call, std::string& base, std::string& name)
     base = call.program;
     if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0)
         base.resize(base.size() - 4);
-    path_file_name(name, base);
+    name = path_file_name(base);
 }
 
 int call_script()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "tabread/printout.h"
 #include "protocol/classify.h"
@@ -18,7 +19,7 @@ namespace tabulix::tabread {
 
 namespace {
 
-constexpr const char* output_name = "tabread.htm";
+constexpr const char* output_name = file_names::tabread_table;
 
 // The HTML produced is passed on to the file in blocks of about this size.
 constexpr std::size_t output_block = 1 << 16;
@@ -86,7 +87,7 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
 
 }  // namespace
 
-int tabread_protocol_number(std::string& dest, const std::string& path)
+number_search tabread_protocol_number(std::string& dest, const std::string& path)
 {
     number_scan scan;
     scan.first_chars = tabread_line_chars;
@@ -107,7 +108,7 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     const std::string input_path = arguments.input_folder + arguments.input_file;
     const std::string output_path = arguments.input_folder + output_name;
 
-    const bool number_read = tabread_protocol_number(result.number, input_path) != protocol_unreadable;
+    const bool number_read = tabread_protocol_number(result.number, input_path) != number_search::unreadable;
 
     platform::text_reader settings_file;
     const std::string settings_path =

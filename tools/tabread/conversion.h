@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "protocol/walk.h"
 
 namespace tabulix::tabread {
 
@@ -35,6 +36,6 @@ tabread_result convert_protocol(const tabread_arguments& arguments);
 
 // The protocol number of the scan: lines of up to 1022 and 1023 characters,
 // angle lines in the converter's freer layout counting as measurement lines.
-int tabread_protocol_number(std::string& dest, const std::string& path);
+number_search tabread_protocol_number(std::string& dest, const std::string& path);
 
 }  // namespace tabulix::tabread

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "protocol/number_text.h"
 #include "protocol/text.h"
@@ -107,14 +108,11 @@ void characteristic::add(double value, bool out, std::uint32_t protocol)
 bool is_own_output(const std::string& name)
 {
     const std::string lower = ascii_lowered(name);
-    static constexpr std::array<const char*, 9> outputs = {"tabcsv.csv",   "tabxml.xml",  "qv2xls.xls",
-                                                           "qv2excel.xls", "qv2xls.vbs",  "tabread.htm",
-                                                           "tabulix.ini",  "tabulix_ini", "tallybook.vbs"};
-    for (const char* output : outputs)
+    for (const char* output : file_names::other_outputs_and_settings)
         if (lower == output)
             return true;
     // The statistics outputs and settings, and every file still being written.
-    return lower.rfind("tallybook", 0) == 0 || lower.ends_with(".tabulix-tmp");
+    return lower.starts_with(file_names::tallybook_stem) || lower.ends_with(file_names::temporary_ending);
 }
 
 bool list_protocol_files(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)

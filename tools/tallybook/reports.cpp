@@ -9,16 +9,9 @@ namespace tabulix::tallybook {
 
 namespace {
 
-std::string decimal(double x, char separator)
-{
-    std::string text;
-    format_decimal(text, x, separator);
-    return text;
-}
-
 std::string optional_decimal(const std::optional<double>& x, char separator)
 {
-    return x ? decimal(*x, separator) : std::string();
+    return x ? decimal_text(*x, separator) : std::string();
 }
 
 // Columns of the row texts that are numbers in a workbook.
@@ -32,14 +25,14 @@ std::vector<std::string> statistics_row(const characteristic& c, const summary& 
             std::to_string(c.id.measurement),
             c.name,
             std::to_string(s.n),
-            decimal(c.nominal, separator),
-            decimal(c.up_tol, separator),
-            decimal(c.low_tol, separator),
-            decimal(s.mean, separator),
+            decimal_text(c.nominal, separator),
+            decimal_text(c.up_tol, separator),
+            decimal_text(c.low_tol, separator),
+            decimal_text(s.mean, separator),
             optional_decimal(s.s, separator),
-            decimal(s.min, separator),
-            decimal(s.max, separator),
-            decimal(s.range, separator),
+            decimal_text(s.min, separator),
+            decimal_text(s.max, separator),
+            decimal_text(s.range, separator),
             optional_decimal(s.cp, separator),
             optional_decimal(s.cpk, separator),
             std::to_string(c.out_of_tol)};
@@ -140,7 +133,7 @@ void write_value_cells(cell_writer& cells, const tally& t, int row)
             if (p == previous)
                 continue;
             previous = p;
-            cells.number(row + 1 + static_cast<int>(p), i + 2, decimal(c.values[k], decimal_point));
+            cells.number(row + 1 + static_cast<int>(p), i + 2, decimal_text(c.values[k], decimal_point));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "export/workbook_script.h"
+#include "platform/file_names.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -30,8 +31,8 @@ std::string today()
 platform::outcome make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
                                 const tally_settings& settings)
 {
-    const std::string script_path = folder + "tallybook.vbs";
-    const std::string workbook_path = folder + "tallybook.xls";
+    const std::string script_path = folder + file_names::tallybook_script;
+    const std::string workbook_path = folder + file_names::tallybook_workbook;
     if (!write_workbook_script(script_path, workbook_path, t, summaries, settings.row_header != 0))
         return platform::file_failure("cannot write", script_path);
     // Saving the new workbook must meet no existing file.
@@ -82,14 +83,14 @@ run_result run(const options& what)
 
     // The table and the pages are put in place together, after the workbook.
     platform::output_set outputs;
-    const std::string csv_path = folder + "tallybook.csv";
+    const std::string csv_path = folder + file_names::tallybook_table;
     if (!write_csv(csv_path, t, summaries, settings.row_header != 0, outputs))
         return fail("cannot write", csv_path);
-    const std::string report_path = folder + "tallybook.htm";
+    const std::string report_path = folder + file_names::tallybook_report;
     if (!write_html_report(report_path, shown, today(), t, summaries, outputs))
         return fail("cannot write", report_path);
     if (what.values) {
-        const std::string values_path = folder + "tallybook_values.htm";
+        const std::string values_path = folder + file_names::tallybook_values_page;
         if (!write_values_page(values_path, shown, t, outputs))
             return fail("cannot write", values_path);
     }

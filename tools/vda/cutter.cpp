@@ -34,10 +34,9 @@ struct element_file {
 // '<folder><separator><stem of the input's file name>_<number as "%4i", blanks as 0>.vda'
 std::string element_file_name(const std::string& folder, const std::string& input, int number)
 {
-    std::string file_name, stem;
-    path_file_name(file_name, input);
-    path_stem(stem, file_name);
-    return folder + platform::path_separator + stem + "_" + zero_padded(number, 4) + ".vda";
+    const std::string file_name = path_file_name(input);
+    const std::string stem = path_stem(file_name);
+    return folder + platform::path_separator + stem + "_" + four_digit_number(number) + ".vda";
 }
 
 // Writes the records of the first `count` lines of the input, numbered from
