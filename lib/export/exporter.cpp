@@ -30,43 +30,44 @@ namespace {
 // temporary file of `outputs`, then puts every output of the run in place
 // and prints the number (and says so on standard error when the protocol
 // has none). A copy that cannot be made leaves every old file as
-// it was. Gives the exit code.
-int commit_numbered_copies(const exporter_arguments& arguments, const std::string& number,
-                           platform::output_set& outputs, const std::string& written, const char* extension)
+// it was.
+platform::outcome commit_numbered_copies(const exporter_arguments& arguments, const std::string& number,
+                                         platform::output_set& outputs, const std::string& written,
+                                         const char* extension)
 {
     const std::string protocol_copy = arguments.folder + number + ".txt";
     const std::string output_copy = arguments.folder + number + extension;
     if (!outputs.add_copy(arguments.folder + arguments.protocol_file, protocol_copy))
-        return frontend::fail("cannot write the copy", protocol_copy);
+        return platform::file_failure("cannot write the copy", protocol_copy);
     if (!written.empty() && !outputs.add_copy(written, output_copy))
-        return frontend::fail("cannot write the copy", output_copy);
+        return platform::file_failure("cannot write the copy", output_copy);
     std::string failed_target;
     const bool committed = outputs.commit(failed_target);
     std::fputs(number.c_str(), stdout);
     if (number.empty())
         frontend::report_missing_number(arguments.folder + arguments.protocol_file);
     if (!committed)
-        return frontend::fail("cannot put in place", failed_target);
-    return 0;
+        return platform::file_failure("cannot put in place", failed_target);
+    return {};
 }
 
 }  // namespace
 
-int finish_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
-                                const std::string& output_path, const char* extension)
+platform::outcome finish_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
+                                              const std::string& output_path, const char* extension)
 {
     platform::output_set outputs;
     return commit_numbered_copies(arguments, number, outputs,
                                   platform::file_exists(output_path) ? output_path : std::string(), extension);
 }
 
-int commit_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
-                                platform::text_writer& output, const std::string& output_path, const char* extension,
-                                const char* write_failure)
+platform::outcome commit_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
+                                              platform::text_writer& output, const std::string& output_path,
+                                              const char* extension, const char* write_failure)
 {
     platform::output_set outputs;
     if (!output.finish(outputs))
-        return frontend::fail(write_failure, output_path);
+        return platform::file_failure(write_failure, output_path);
     return commit_numbered_copies(arguments, number, outputs, outputs.written_path(output_path), extension);
 }
 
@@ -85,38 +86,39 @@ bool exporter_walk::operator()(const walk_settings& settings) const
     return !protocol_.failed();
 }
 
-int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
-                          const document_writer& write_document, platform::text_writer& output, std::string& number)
+platform::outcome write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
+                                        const document_writer& write_document, platform::text_writer& output,
+                                        std::string& number)
 {
     const std::string protocol_path = arguments.folder + arguments.protocol_file;
     const std::string output_path = arguments.folder + what.file_name;
 
     platform::text_reader protocol;
     if (!protocol.open(protocol_path))
-        return frontend::fail("cannot read the protocol", protocol_path);
+        return platform::file_failure("cannot read the protocol", protocol_path);
     if (protocol_number(number, protocol_path) == number_search::unreadable)
-        return frontend::fail("cannot read the protocol", protocol_path);
+        return platform::file_failure("cannot read the protocol", protocol_path);
 
     if (!output.open(output_path, platform::write_mode::replace_on_commit))
-        return frontend::fail(what.create_failure, output_path);
-    if (const int failed = write_document(output, number, exporter_walk(protocol, arguments)); failed != 0) {
+        return platform::file_failure(what.create_failure, output_path);
+    if (platform::outcome failed = write_document(output, number, exporter_walk(protocol, arguments))) {
         output.discard();
         return failed;
     }
     if (protocol.failed()) {
         output.discard();
-        return frontend::fail("cannot read the protocol", protocol_path);
+        return platform::file_failure("cannot read the protocol", protocol_path);
     }
     protocol.close();
-    return 0;
+    return {};
 }
 
-int run_exporter(const exporter_arguments& arguments, const exporter_output& what,
-                 const document_writer& write_document)
+platform::outcome run_exporter(const exporter_arguments& arguments, const exporter_output& what,
+                               const document_writer& write_document)
 {
     platform::text_writer output;
     std::string number;
-    if (const int failed = write_exporter_output(arguments, what, write_document, output, number); failed != 0)
+    if (platform::outcome failed = write_exporter_output(arguments, what, write_document, output, number))
         return failed;
     return commit_with_numbered_copies(arguments, number, output, arguments.folder + what.file_name, what.extension,
                                        what.write_failure);

@@ -1,7 +1,7 @@
 // The exporters' front end: the command line the protocol exporters share,
 //   <folder> <protocol file> [<header lines> [<write unnumbered rows>]],
 // the run they share (the protocol opened and its number read, the output
-// created, the document written around the walk, a read failure reported)
+// created, the document written around the walk, a read failure given back)
 // and their last step, the numbered copies. The folder ends with the path
 // separator; every file path is the folder text joined with a file name.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/walk.h"
@@ -58,7 +59,7 @@ public:
     const exporter_arguments& arguments() const { return arguments_; }
 
     // Walks the protocol to its end with the writers of `settings`. False when
-    // reading failed: the output is then discarded and the failure reported
+    // reading failed: the output is then discarded and the failure given back
     // (write_exporter_output), whatever the document writer writes after it.
     bool operator()(const walk_settings& settings) const;
 
@@ -69,44 +70,45 @@ private:
 
 // An exporter's own part of the run: writes its document into `output`
 // around the walk (its start, walk(settings), its end); `number` is the
-// protocol number. Gives 0, or the exit code of a failure it has reported
-// itself (the output is then discarded).
-using document_writer =
-    std::function<int(platform::text_writer& output, const std::string& number, const exporter_walk& walk)>;
+// protocol number. Gives nothing, or its failure (the output is then
+// discarded).
+using document_writer = std::function<platform::outcome(platform::text_writer& output, const std::string& number,
+                                                        const exporter_walk& walk)>;
 
 // The run every exporter begins with: opens the protocol folder+file ("cannot
 // read the protocol FILE"), reads its number into `number`, opens `output` on
 // folder+what.file_name (what.create_failure), lets `write_document` write the
 // document, and discards the output after a read failure in the walk ("cannot
-// read the protocol FILE"). Gives 0 with the whole document in `output`, not
-// yet committed, or the exit code 1 after the failure line.
-int write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
-                          const document_writer& write_document, platform::text_writer& output, std::string& number);
+// read the protocol FILE"). Gives nothing with the whole document in `output`,
+// not yet committed, or the failure; the program's main prints it.
+platform::outcome write_exporter_output(const exporter_arguments& arguments, const exporter_output& what,
+                                        const document_writer& write_document, platform::text_writer& output,
+                                        std::string& number);
 
 // The whole run of an exporter whose output is its document:
 // write_exporter_output, then commit_with_numbered_copies (what.extension,
-// what.write_failure). Gives the exit code.
-int run_exporter(const exporter_arguments& arguments, const exporter_output& what,
-                 const document_writer& write_document);
+// what.write_failure). Gives nothing, or the failure.
+platform::outcome run_exporter(const exporter_arguments& arguments, const exporter_output& what,
+                               const document_writer& write_document);
 
 // The last step of every exporter: the protocol copied to
 // <folder><number>.txt and the output to <folder><number><extension> (an
 // output that is not there, such as a workbook a script did not leave, is no
 // copy to make), each written whole into a temporary file first; only then
 // are they put in place together and the number printed. A copy that cannot
-// be written is reported (frontend::fail) and leaves every old file as it
-// was; a rename that fails after others is reported too ("cannot put in
-// place FILE"). Gives the exit code.
-int finish_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
-                                const std::string& output_path, const char* extension);
+// be written is a failure and leaves every old file as it was; a rename that
+// fails after others is one too ("cannot put in place FILE"). Gives nothing,
+// or the failure.
+platform::outcome finish_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
+                                              const std::string& output_path, const char* extension);
 
 // The same for an output this run writes itself: `output` (the file
 // output_path) is closed and put in place together with its copies, which
 // are made from what this run wrote, never from what another run may have
-// put under output_path meanwhile. A write or close that fails is reported
-// as "<write_failure> <output_path>" (exit code 1) and changes no file.
-int commit_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
-                                platform::text_writer& output, const std::string& output_path, const char* extension,
-                                const char* write_failure);
+// put under output_path meanwhile. A write or close that fails is the failure
+// "<write_failure> <output_path>" and changes no file.
+platform::outcome commit_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
+                                              platform::text_writer& output, const std::string& output_path,
+                                              const char* extension, const char* write_failure);
 
 }  // namespace tabulix

@@ -39,7 +39,7 @@ const exporter_output test_output = {
 
 // Writes "start NUMBER", each header line as "COUNTER[LINE]", each row as
 // "ELEMENT TEXT VALUE", then "end"; gives `result`.
-document_writer test_writer(int& calls, int result)
+document_writer test_writer(int& calls, platform::outcome result)
 {
     return [&calls, result](platform::text_writer& out, const std::string& number, const exporter_walk& walk) {
         ++calls;
@@ -77,7 +77,7 @@ TEST(ExporterRun, DocumentAroundTheWalkWithItsNumberedCopies)
         arguments.protocol_file = "p.txt";
         arguments.header_lines = c.header_lines;
         int calls = 0;
-        EXPECT_EQ(run_exporter(arguments, test_output, test_writer(calls, 0)), 0);
+        EXPECT_EQ(run_exporter(arguments, test_output, test_writer(calls, {})), std::nullopt);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(folder.files(), (names{"0001.out", "0001.txt", "out.txt", "p.txt"}));
         EXPECT_EQ(read_file(folder / "out.txt"), crlf(c.document));
@@ -90,15 +90,16 @@ TEST(ExporterRun, FailuresLeaveTheFolderAsItWas)
 {
     const struct {
         const char* name;
-        bool protocol;         // p.txt written
-        bool output_a_folder;  // a folder where out.txt goes
-        int writer_result;
-        int exit_code;
+        bool protocol;               // p.txt written
+        bool output_a_folder;        // a folder where out.txt goes
+        const char* writer_failure;  // what the document writer gives back; nullptr: nothing
+        std::string failure;         // what the run gives back
+        std::string failed_file;     // the file that failure names
         int writer_calls;
     } cases[] = {
-        {"missing protocol", false, false, 0, 1, 0},
-        {"output cannot be created", true, true, 0, 1, 0},
-        {"the document writer's own failure", true, false, 3, 3, 1},
+        {"missing protocol", false, false, nullptr, "cannot read the protocol", "p.txt", 0},
+        {"output cannot be created", true, true, nullptr, "cannot create the output", "out.txt", 0},
+        {"the document writer's own failure", true, false, "cannot prepare", "cannot prepare", "w.txt", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +113,13 @@ TEST(ExporterRun, FailuresLeaveTheFolderAsItWas)
         arguments.folder = folder.path();
         arguments.protocol_file = "p.txt";
         int calls = 0;
-        EXPECT_EQ(run_exporter(arguments, test_output, test_writer(calls, c.writer_result)), c.exit_code);
+        platform::outcome writer_result;
+        if (c.writer_failure)
+            writer_result = platform::failure{.what = c.writer_failure, .file = folder.path() + "w.txt", .reason = {}};
+        const platform::outcome result = run_exporter(arguments, test_output, test_writer(calls, writer_result));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->what, c.failure);
+        EXPECT_EQ(result->file, folder.path() + c.failed_file);
         EXPECT_EQ(calls, c.writer_calls);
         EXPECT_EQ(folder.files(), before);
     }

@@ -71,7 +71,7 @@ void append_row(std::string& text, const protocol_row& row, const row_texts& t)
 }
 
 // The table: the header lines, then the rows.
-int write_table(platform::text_writer& table, const std::string&, const exporter_walk& walk)
+platform::outcome write_table(platform::text_writer& table, const std::string&, const exporter_walk& walk)
 {
     walk_settings settings = walk.settings(decimal_comma);
     // A header line as it stands, then a line end. Its own line end goes,
@@ -94,7 +94,7 @@ int write_table(platform::text_writer& table, const std::string&, const exporter
         table.block_appended();
     };
     walk(settings);
-    return 0;
+    return {};
 }
 
 const exporter_output table_output = {
@@ -121,6 +121,6 @@ int main(int argc, char** argv)
     tabulix::frontend::set_program_name("tabcsv");
     if (tabulix::frontend::answer_help(help_text))
         return 0;
-    return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output,
-                                 write_table);
+    return tabulix::frontend::exit_code(tabulix::run_exporter(
+        tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output, write_table));
 }

@@ -39,5 +39,5 @@ int main(int argc, char** argv)
     job.arguments.protocol_file = args[3];
     job.arguments.header_lines = tabulix::text_to_int(args[4]);
     job.arguments.write_unnumbered_rows = tabulix::text_to_int(args[5]);
-    return tabulix::exporters::export_to_workbook(job);
+    return tabulix::frontend::exit_code(tabulix::exporters::export_to_workbook(job));
 }

@@ -27,5 +27,5 @@ int main(int argc, char** argv)
         return 0;
     tabulix::exporters::workbook_export job;
     job.arguments = tabulix::read_exporter_arguments(tabulix::frontend::arguments());
-    return tabulix::exporters::export_to_workbook(job);
+    return tabulix::frontend::exit_code(tabulix::exporters::export_to_workbook(job));
 }

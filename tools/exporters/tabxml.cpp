@@ -91,7 +91,7 @@ std::string folder_text(std::string_view folder)
 
 // The document: the folder and number, the header lines as header elements,
 // one <dataline> per row.
-int write_document(platform::text_writer& document, const std::string& number, const exporter_walk& walk)
+platform::outcome write_document(platform::text_writer& document, const std::string& number, const exporter_walk& walk)
 {
     std::string text = document_start;
     text += "    <work_path>" + folder_text(walk.arguments().folder) + "</work_path>\n";
@@ -126,7 +126,7 @@ int write_document(platform::text_writer& document, const std::string& number, c
     walk(settings);
     close_header();
     document.write("  </protokoll>\n</tabxml>\n");
-    return 0;
+    return {};
 }
 
 const exporter_output document_output = {
@@ -152,6 +152,6 @@ int main(int argc, char** argv)
     tabulix::frontend::set_program_name("tabxml");
     if (tabulix::frontend::answer_help(help_text))
         return 0;
-    return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), document_output,
-                                 write_document);
+    return tabulix::frontend::exit_code(tabulix::run_exporter(
+        tabulix::read_exporter_arguments(tabulix::frontend::arguments()), document_output, write_document));
 }

@@ -17,8 +17,6 @@ namespace tabulix::exporters {
 
 namespace {
 
-int fail(const char* what, const std::string& path) { return frontend::fail(what, path); }
-
 // The workbook the script fills: a new one, or the copy of the template
 // with the sheet named.
 workbook_target script_target(const workbook_export& job, const std::string& workbook_path)
@@ -108,29 +106,29 @@ private:
 
 // The workbook the script works on: none for a new one (saving it must meet
 // no existing file), the template copied otherwise; the old workbook is set
-// aside in `old` either way. Gives 0 or the exit code of a failure.
-int prepare_workbook(const workbook_export& job, const std::string& workbook_path, old_workbook& old)
+// aside in `old` either way. Gives nothing, or the failure.
+platform::outcome prepare_workbook(const workbook_export& job, const std::string& workbook_path, old_workbook& old)
 {
     if (!job.fill_template) {
         if (!old.set_aside())
-            return fail("cannot create the workbook", workbook_path);
-        return 0;
+            return platform::file_failure("cannot create the workbook", workbook_path);
+        return {};
     }
     platform::text_reader source;
     if (!source.open(job.template_path))
-        return fail("cannot read the workbook", job.template_path);
+        return platform::file_failure("cannot read the workbook", job.template_path);
     source.close();
     if (!old.set_aside())
-        return fail("cannot create the workbook", workbook_path);
+        return platform::file_failure("cannot create the workbook", workbook_path);
     if (platform::copy_file_binary(job.template_path, workbook_path))
-        return 0;
+        return {};
     old.put_back();
-    return fail("cannot create the workbook", workbook_path);
+    return platform::file_failure("cannot create the workbook", workbook_path);
 }
 
 }  // namespace
 
-int export_to_workbook(const workbook_export& job)
+platform::outcome export_to_workbook(const workbook_export& job)
 {
     const exporter_arguments& args = job.arguments;
     const std::string workbook_path =
@@ -149,10 +147,10 @@ int export_to_workbook(const workbook_export& job)
     // The script appears only when it is complete; a failure before leaves none.
     platform::text_writer script;
     std::string number;
-    const int failed = write_exporter_output(
+    platform::outcome failed = write_exporter_output(
         args, script_output,
         [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
-            if (const int not_prepared = prepare_workbook(job, workbook_path, old); not_prepared != 0)
+            if (platform::outcome not_prepared = prepare_workbook(job, workbook_path, old))
                 return not_prepared;
             const workbook_target target = script_target(job, workbook_path);
             output.write(workbook_script_start(target));
@@ -160,14 +158,14 @@ int export_to_workbook(const workbook_export& job)
             if (!walk(sheet_walk(walk, output, sheet_row)))
                 undo_copy();
             output.write(workbook_script_end(target));
-            return 0;
+            return platform::outcome();
         },
         script, number);
-    if (failed != 0)
+    if (failed)
         return failed;
     if (!script.commit()) {
         undo_copy();
-        return fail(script_output.write_failure, script_path);
+        return platform::file_failure(script_output.write_failure, script_path);
     }
 
     // A host that failed (a sheet the workbook does not have, no spreadsheet
@@ -179,11 +177,11 @@ int export_to_workbook(const workbook_export& job)
         // The suite's own host tells a missing sheet apart: named with the
         // workbook the user gave, not the copy.
         if (job.fill_template && host == host_result::missing_sheet)
-            return frontend::fail("no sheet " + job.sheet_name + " in", job.template_path);
-        return fail("the script host did not write the workbook", workbook_path);
+            return platform::file_failure("no sheet " + job.sheet_name + " in", job.template_path);
+        return platform::file_failure("the script host did not write the workbook", workbook_path);
     }
-    const int finished = finish_with_numbered_copies(args, number, workbook_path, ".xls");
-    if (finished == 0)
+    platform::outcome finished = finish_with_numbered_copies(args, number, workbook_path, ".xls");
+    if (!finished)
         old.drop();
     return finished;
 }

@@ -19,10 +19,10 @@ struct workbook_export {
 
 // Writes the script "qv2xls.vbs" in the folder, runs it with the script host
 // and deletes it, then copies the protocol to <number>.txt and the workbook
-// to <number>.xls and prints the protocol number. Returns the exit code:
-// 0, or 1 after a one-line message when the protocol or the template cannot
-// be read, a file the tool itself writes cannot be written, or the script
-// host fails or leaves no workbook (then no copies are made).
-int export_to_workbook(const workbook_export& job);
+// to <number>.xls and prints the protocol number. Gives nothing, or the
+// failure when the protocol or the template cannot be read, a file the tool
+// itself writes cannot be written, or the script host fails or leaves no
+// workbook (then no copies are made).
+platform::outcome export_to_workbook(const workbook_export& job);
 
 }  // namespace tabulix::exporters
