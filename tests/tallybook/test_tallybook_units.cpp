@@ -9,7 +9,7 @@
 
 #include "protocol/number_text.h"
 #include "tallybook/gather.h"
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"
 

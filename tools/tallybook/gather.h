@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 #include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {
