@@ -60,10 +60,18 @@ header_labels default_header_labels()
 {
     header_labels labels;
     const std::array<const char*, header_field_count> defaults = {
-        "Teilenummer", "Teil", "Zeichnung", "Auftrag", "Los", "Seriennummer",
+        "Teilenummer",
+        "Teil",
+        "Zeichnung",
+        "Auftrag",
+        "Los",
+        "Seriennummer",
         "Pr\xFC"
         "fer",
-        "Maschine",    "Programm", "Datum", "Uhrzeit",
+        "Maschine",
+        "Programm",
+        "Datum",
+        "Uhrzeit",
     };
     for (std::size_t i = 0; i < header_field_count; ++i)
         labels.label[i] = defaults[i];
@@ -197,7 +205,7 @@ std::string header_date_time(const header_values& values)
 
 std::string date_time_text(const std::tm& local)
 {
-    char text[32];
+    char text[80];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d/%02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
                   local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return text;

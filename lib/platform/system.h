@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,6 +164,9 @@ private:
 
 bool file_exists(const std::string& path);  // a file, not a folder
 bool is_folder(const std::string& path);
+// The time a file was last written, in local time (the TZ variable, where
+// set, names the zone on both platforms). False when it cannot be read.
+bool file_modification_time(const std::string& path, std::tm& local);
 
 // Window show states (the values of the Windows SW_ constants).
 inline constexpr int show_default = -1;  // leave it to the started program
