@@ -81,6 +81,8 @@ def cases(examples, aux):
     return [
         Case("tabcsv", "tabcsv", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
         Case("tabxml", "tabxml", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
+        Case("tabdfq", "tabdfq", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
+        Case("tabqif", "tabqif", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsnew", "tabxlsnew", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsadd", "tabxlsadd", ["{dir}vorlage.xlsx", "Messwerte", "{dir}", "protocol.txt", "21", "0"],
              {"protocol.txt": protocol, "vorlage.xlsx": template}, may_hold={"qv2excel.xls": template}),
@@ -111,6 +113,11 @@ def cases(examples, aux):
               "c.txt": tally_protocol([(25, 0.05, -0.05, 24.990), (0, 0.02, 0, 0.025)]),
               "0001.txt": tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)])},
              deleted=["tallybook.xls"], skipped_protocols=True),
+        Case("tallybook --dfq --qif", "tallybook", ["--dfq", "--qif", "{dir}"],
+             {"a.txt": tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)]),
+              "b.txt": tally_protocol([(25, 0.05, -0.05, 25.030), (0, 0.02, 0, 0.011)]),
+              "0001.txt": tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)])},
+             skipped_protocols=True),
     ]
 
 
