@@ -265,17 +265,18 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
                 const char* k = kind(c);
                 const tolerance_limits limits = limits_of(c.nominal, c.up_tol, c.low_tol);
                 const char* status = v.out ? "FAIL" : limits.usl ? "PASS" : "NOT_ANALYZED";
+                // One line per measurement: a folder's document holds many.
                 out += "            <";
                 out += k;
                 out += "CharacteristicMeasurement id=\"";
                 out += std::to_string(id++);
-                out += "\">\r\n              <Status><CharacteristicStatusEnum>";
+                out += "\"><Status><CharacteristicStatusEnum>";
                 out += status;
-                out += "</CharacteristicStatusEnum></Status>\r\n              <CharacteristicItemId>";
+                out += "</CharacteristicStatusEnum></Status><CharacteristicItemId>";
                 out += std::to_string(items + i);
-                out += "</CharacteristicItemId>\r\n              <Value>";
+                out += "</CharacteristicItemId><Value>";
                 put_number(out, v.value, buffer);
-                out += "</Value>\r\n            </";
+                out += "</Value></";
                 out += k;
                 out += "CharacteristicMeasurement>\r\n";
             }

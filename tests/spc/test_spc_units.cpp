@@ -2,6 +2,8 @@
 // date and time, characteristic numbers and the name-based UUID.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "export/characteristics.h"
@@ -152,11 +154,31 @@ TEST(SpcUuid, NameBasedInTheSuitesNamespace)
         }
         EXPECT_EQ(pieces.text(), c.uuid);
     }
-    sha1 abc;
-    abc.add("abc");
-    const auto digest = abc.digest();
-    EXPECT_EQ(digest[0], 0xa9);
-    EXPECT_EQ(digest[19], 0x9d);
+}
+
+TEST(SpcUuid, Sha1WithAndWithoutTheProcessorsInstructions)
+{
+    struct sha1_case {
+        std::string bytes;
+        std::array<std::uint8_t, 20> digest;
+    };
+    std::string million(1000000, 'a');
+    const sha1_case cases[] = {
+        {"abc", {0xa9, 0x99, 0x3e, 0x36, 0x47, 0x06, 0x81, 0x6a, 0xba, 0x3e,
+                 0x25, 0x71, 0x78, 0x50, 0xc2, 0x6c, 0x9c, 0xd0, 0xd8, 0x9d}},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         {0x84, 0x98, 0x3e, 0x44, 0x1c, 0x3b, 0xd2, 0x6e, 0xba, 0xae,
+          0x4a, 0xa1, 0xf9, 0x51, 0x29, 0xe5, 0xe5, 0x46, 0x70, 0xf1}},
+        {million, {0x34, 0xaa, 0x97, 0x3c, 0xd4, 0xc4, 0xda, 0xa4, 0xf6, 0x1e,
+                   0xeb, 0x2b, 0xdb, 0xad, 0x27, 0x31, 0x65, 0x34, 0x01, 0x6f}},
+    };
+    for (const sha1_case& c : cases) {
+        for (bool instructions : {true, false}) {
+            sha1 hash(instructions);
+            hash.add(c.bytes);
+            EXPECT_EQ(hash.digest(), c.digest) << c.bytes.size() << " bytes, instructions " << instructions;
+        }
+    }
 }
 
 }  // namespace
