@@ -310,6 +310,22 @@ TEST(SpcExport, HeaderLabelsAndModificationTime)
     EXPECT_EQ(custom.find("K0014"), std::string::npos);
 }
 
+// A protocol without a measurement line: no characteristics, no number (the
+// copies named by their extensions alone), a document all the same.
+TEST(SpcExport, ProtocolWithoutMeasurements)
+{
+    temp_folder dir;
+    write_file(dir / "e.txt", "Messprotokoll\r\nDatum: 01.02.2024\r\n");
+    EXPECT_EQ(run_tool("tabdfq", {dir.path(), "e.txt"}).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "tabdfq.dfq"), "K0100 0\r\n");
+    EXPECT_EQ(read_file(dir / ".dfq"), "K0100 0\r\n");
+    EXPECT_EQ(run_tool("tabqif", {dir.path(), "e.txt"}).exit_code, 0);
+    const std::string qif = read_file(dir / "tabqif.qif");
+    EXPECT_EQ(qif.find("<Characteristics>"), std::string::npos);
+    EXPECT_NE(qif.find("<InspectionStart>2024-02-01T00:00:00</InspectionStart>"), std::string::npos);
+    expect_valid_qif(dir / "tabqif.qif");
+}
+
 TEST(SpcExport, FailuresAsTabcsv)
 {
     const std::string protocol = read_file(fixtures + "small.txt");
