@@ -65,6 +65,9 @@ void put_characteristic(std::string& out, std::size_t index, const spc_character
     put_field(out, "K2142", index, c.angle ? "\xB0" : "mm");
 }
 
+// Text is handed to the writer in pieces of about this size.
+constexpr std::size_t pass_size = 1 << 16;
+
 void pass_on(std::string& out, platform::text_writer& writer)
 {
     writer.block() += out;
@@ -87,8 +90,11 @@ void write_aqdef(const spc_document& document, platform::text_writer& writer)
     put_field(out, "K1201", 0, part[header_field::machine]);
     put_field(out, "K1222", 0, part[header_field::inspector]);
     put_field(out, "K1231", 0, part[header_field::program]);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         put_characteristic(out, i + 1, document.characteristics[i], buffer);
+        if (out.size() >= pass_size)
+            pass_on(out, writer);
+    }
     pass_on(out, writer);
 
     if (count == 0)
@@ -130,7 +136,7 @@ void write_aqdef(const spc_document& document, platform::text_writer& writer)
         out += "\r\n";
         // The serial number belongs to the whole value set: index 0.
         put_field(out, "K0014/0", 0, set.header[header_field::serial]);
-        if (out.size() >= 1 << 16)
+        if (out.size() >= pass_size)
             pass_on(out, writer);
     }
     pass_on(out, writer);

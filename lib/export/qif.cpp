@@ -132,6 +132,9 @@ void put_definition(std::string& out, const spc_characteristic& c, unsigned long
     out += "CharacteristicDefinition>\r\n";
 }
 
+// Text is handed to the writer in pieces of about this size.
+constexpr std::size_t pass_size = 1 << 16;
+
 void pass_on(std::string& out, platform::text_writer& writer)
 {
     writer.block() += out;
@@ -194,8 +197,11 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
         const std::string n = std::to_string(count);
         out += "  <Characteristics>\r\n    <FormalStandardId>1</FormalStandardId>\r\n";
         out += "    <CharacteristicDefinitions n=\"" + n + "\">\r\n";
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             put_definition(out, document.characteristics[i], definitions + i, buffer);
+            if (out.size() >= pass_size)
+                pass_on(out, writer);
+        }
         out += "    </CharacteristicDefinitions>\r\n";
         out += "    <CharacteristicNominals n=\"" + n + "\">\r\n";
         for (std::size_t i = 0; i < count; ++i) {
@@ -208,6 +214,8 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
             out += "        <TargetValue decimalPlaces=\"" + std::to_string(c.decimals) + "\">";
             put_number(out, c.nominal, buffer);
             out += "</TargetValue>\r\n      </" + k + "CharacteristicNominal>\r\n";
+            if (out.size() >= pass_size)
+                pass_on(out, writer);
         }
         out += "    </CharacteristicNominals>\r\n";
         out += "    <CharacteristicItems n=\"" + n + "\">\r\n";
@@ -218,6 +226,8 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
             put_element(out, "        ", "Name", characteristic_number_text(c.key));
             put_id(out, "        ", "<CharacteristicNominalId>", nominals + i, "</CharacteristicNominalId>\r\n");
             out += "      </" + k + "CharacteristicItem>\r\n";
+            if (out.size() >= pass_size)
+                pass_on(out, writer);
         }
         out += "    </CharacteristicItems>\r\n  </Characteristics>\r\n";
     }
@@ -279,13 +289,15 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
                 out += "</Value></";
                 out += k;
                 out += "CharacteristicMeasurement>\r\n";
+                if (out.size() >= pass_size)
+                    pass_on(out, writer);
             }
             out += "          </CharacteristicMeasurements>\r\n        </MeasuredCharacteristics>\r\n";
         }
         out += "        <InspectionStatus><InspectionStatusEnum>";
         out += failed ? "FAIL" : "PASS";
         out += "</InspectionStatusEnum></InspectionStatus>\r\n      </MeasurementResults>\r\n";
-        if (out.size() >= 1 << 16)
+        if (out.size() >= pass_size)
             pass_on(out, writer);
     }
     if (!document.value_sets.empty())
