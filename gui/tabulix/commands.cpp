@@ -12,8 +12,6 @@ namespace tabulix::gui {
 
 namespace {
 
-constexpr const char* alternate_variant = "Sondertoleranz";
-
 constexpr std::array<dialog_control, 9> controls = {{
     {IDC_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD_NOTE, false},
     {IDC_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD_NOTE, false},
@@ -66,7 +64,7 @@ dialog_command linux_statistics(const command_host& host, const dialog_choices& 
     std::string program = name;
     if (!host.program_folder.empty() && platform::file_exists(host.program_folder + name))
         program = quote_if_blank(host.program_folder + name);
-    if (!choices.variant_name.empty())
+    if (choices.alternate_tolerances)
         program += " --alternate";
     dialog_command command = started(program, platform::show_default, true);
     command.shows_its_output = true;  // its failure line, on the menu's terminal
@@ -90,7 +88,7 @@ std::string installed_editor()
 bool set_check_box(dialog_choices& choices, int id, bool checked)
 {
     switch (id) {
-    case IDC_ALTERNATE_TOLERANCES: choices.variant_name = checked ? alternate_variant : ""; return true;
+    case IDC_ALTERNATE_TOLERANCES: choices.alternate_tolerances = checked; return true;
     case IDC_HTML_DEBUG: choices.debug = checked; return true;
     default: return false;
     }
@@ -99,7 +97,7 @@ bool set_check_box(dialog_choices& choices, int id, bool checked)
 bool check_box_checked(const dialog_choices& choices, int id)
 {
     if (id == IDC_ALTERNATE_TOLERANCES)
-        return !choices.variant_name.empty();
+        return choices.alternate_tolerances;
     if (id == IDC_HTML_DEBUG)
         return choices.debug;
     return false;
@@ -138,7 +136,7 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_STATISTICS:
         if (!host.windows)
             return linux_statistics(host, choices);
-        if (choices.variant_name.empty())
+        if (!choices.alternate_tolerances)
             return interpreted(located(host, choices.debug ? "tallybook_xlsm2.exe" : "tallybook_xlsm.exe") + " ",
                                platform::show_default, true);
         return started("wscript " + located(host, choices.debug ? "altlimits_book2.vbs" : "altlimits_book.vbs"),

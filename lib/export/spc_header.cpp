@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/file_names.h"
 #include "protocol/classify.h"
 #include "protocol/settings.h"
 #include "protocol/text.h"
@@ -97,7 +98,7 @@ header_labels read_header_labels(const std::string& folder)
 {
     header_labels labels = default_header_labels();
     platform::text_reader reader;
-    labels.path = open_settings_file(reader, folder, "tabspc.ini");
+    labels.path = open_settings_file(reader, folder, file_names::spc_settings);
     if (labels.path.empty())
         return labels;
     std::string line;

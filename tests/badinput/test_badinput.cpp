@@ -6,6 +6,7 @@
 // The table below gives, for each program, its command line (with
 // placeholders), its input and the outcome expected for every input case; the
 // test runs the cross product.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -303,6 +304,22 @@ void install_script_host(const placeholders& names)
 // What the exporters of workbooks leave: the workbook and its numbered copies.
 std::vector<std::string> workbook_outputs(const char* workbook) { return {workbook, "0001.txt", "0001.xls"}; }
 
+// tallybook's normal work: the folder with the protocol gives the statistics;
+// a folder that holds none (the input missing or a folder, or its content no
+// protocol) ends with one line that names the folder, and nothing written.
+void check_tallybook(const test::run_result& r, input_case c, const placeholders& names)
+{
+    if (c == odd_names) {
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        return;
+    }
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, test::console("tallybook: no protocol in the folder " + names.dir + "\n"));
+    EXPECT_FALSE(test::exists(names.dir + "tallybook.csv"));
+    EXPECT_FALSE(test::exists(names.dir + "tallybook.htm"));
+}
+
 //                                missing unread folder unwrit outfold empty binary long names
 const program_entry programs[] = {
     {.label = "tabcsv",
@@ -322,6 +339,24 @@ const program_entry programs[] = {
      .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
      .first_output = "tabxml.xml",
      .outputs = {"tabxml.xml", "0001.txt", "0001.xml"},
+     .notes_missing_number = true},
+    {.label = "tabdfq",
+     .program = "tabdfq",
+     .arguments = {"{dir}", "{input}"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabdfq.dfq",
+     .outputs = {"tabdfq.dfq", "0001.txt", "0001.dfq"},
+     .notes_missing_number = true},
+    {.label = "tabqif",
+     .program = "tabqif",
+     .arguments = {"{dir}", "{input}"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {F_in, F_in, F_in, F_out, F_out, R, R, R, R},
+     .first_output = "tabqif.qif",
+     .outputs = {"tabqif.qif", "0001.txt", "0001.qif"},
      .notes_missing_number = true},
     {.label = "tabxlsnew",
      .program = "tabxlsnew",
@@ -467,6 +502,17 @@ const program_entry programs[] = {
              write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
          },
      .cleanup = remove_freepdf_registry},
+    // The protocols' folder: a protocol that cannot be read is skipped and
+    // reported (its own test makes one); here the folder's other cases.
+    {.label = "tallybook",
+     .program = "tallybook",
+     .arguments = {"{dir}"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {R, NA, R, F_out, F_out, R, R, R, R},
+     .first_output = "tallybook.csv",
+     .outputs = {"tallybook.csv", "tallybook.htm"},
+     .check_run = check_tallybook},
     // The initial folder as the input, the answer on standard input.
     {.label = "savepick",
      .program = "savepick",
@@ -833,6 +879,22 @@ TEST_P(BadInput, EndsCleanly)
     }
 }
 
+// The matrix has rows for every program of the suite (the build's list) and
+// runs no program that is not one, but for the stand-ins it starts.
+TEST(BadInputMatrix, CoversEveryProgramOfTheSuite)
+{
+    std::vector<std::string> covered;
+    for (const program_entry& entry : programs)
+        if (std::find(covered.begin(), covered.end(), entry.program) == covered.end())
+            covered.push_back(entry.program);
+    std::erase_if(covered, [](const std::string& p) { return p == "fake_gs" || p == "script_capture"; });
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::string> suite = test::sorted_words(TABULIX_PROGRAMS);
+    if (platform::is_windows)  // the workbook host is built on Linux only
+        std::erase(suite, std::string("xlhost"));
+    EXPECT_EQ(covered, suite);
+}
+
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, ::testing::ValuesIn(matrix_rows()), [](const auto& info) {
     return std::string(info.param.entry->label) + "_" + case_names[info.param.input];
 });
@@ -928,6 +990,7 @@ INSTANTIATE_TEST_SUITE_P(
     Matrix, FullDisk,
     ::testing::Values(full_disk_case{"tabcsv", "tabcsv", {"{dir}", "protocol.txt", "21", "0"}, "tabcsv.csv"},
                       full_disk_case{"tabxml", "tabxml", {"{dir}", "protocol.txt", "21", "0"}, "tabxml.xml"},
+                      full_disk_case{"tabqif", "tabqif", {"{dir}", "protocol.txt"}, "tabqif.qif"},
                       full_disk_case{"tabread", "tabread", {"{dir}", "protocol.txt", "3", "0"}, "tabread.htm"},
                       full_disk_case{"oemfix", "oemfix", {"{dir}list.txt"}, "list.txt"},
                       full_disk_case{"headerless", "headerless", {"{dir}"}, "tallybook.ini"}),

@@ -4,6 +4,7 @@
 #include "export/spc_document.h"
 #include "export/spc_writers.h"
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 
 namespace tabulix::exporters {
@@ -19,16 +20,14 @@ exporter_arguments read_spc_arguments(const std::vector<std::string>& arguments)
 namespace {
 
 const exporter_output aqdef_output = {
-    .program = "tabdfq",
-    .file_name = "tabdfq.dfq",
+    .file_name = file_names::tabdfq_file,
     .extension = ".dfq",
     .create_failure = "cannot create the AQDEF file",
     .write_failure = "cannot write the AQDEF file",
 };
 
 const exporter_output qif_output = {
-    .program = "tabqif",
-    .file_name = "tabqif.qif",
+    .file_name = file_names::tabqif_document,
     .extension = ".qif",
     .create_failure = "cannot create the QIF file",
     .write_failure = "cannot write the QIF file",
@@ -42,7 +41,7 @@ int run_spc_exporter(const exporter_arguments& arguments, spc_format format)
     const std::string protocol_path = arguments.folder + arguments.protocol_file;
     const header_labels labels = read_header_labels(arguments.folder);
     if (labels.read_failed)
-        return frontend::fail(what.program, "cannot read the settings file", labels.path);
+        return frontend::fail("cannot read the settings file", labels.path);
 
     const document_writer write = [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
         spc_protocol_reader reader(labels, arguments.write_unnumbered_rows);
@@ -56,7 +55,7 @@ int run_spc_exporter(const exporter_arguments& arguments, spc_format format)
         }
         std::string bytes;
         if (!platform::read_file_binary(protocol_path, bytes))
-            return frontend::fail(what.program, "cannot read the protocol", protocol_path);
+            return frontend::fail("cannot read the protocol", protocol_path);
         name_uuid uuid;
         uuid.add(bytes);
         document.qpid = uuid.text();

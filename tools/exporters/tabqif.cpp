@@ -22,7 +22,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("tabqif", help_text))
+    frontend::set_program_name("tabqif");
+    if (frontend::answer_help(help_text))
         return 0;
     return exporters::run_spc_exporter(exporters::read_spc_arguments(frontend::arguments()),
                                        exporters::spc_format::qif);
