@@ -3,10 +3,10 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-# tabread reads tabulix.ini beside the program when neither the folder nor the
+# tabread reads tabulix.ini (the SPC exports tabspc.ini) beside the program when neither the folder nor the
 # current folder has one; the same sample, commented, in the documentation.
-install(FILES examples/tabulix.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md examples/tabulix.ini packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES examples/tabulix.ini examples/tabspc.ini DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES README.md examples/tabulix.ini examples/tabspc.ini packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples DESTINATION ${CMAKE_INSTALL_DOCDIR} PATTERN .gitattributes EXCLUDE)
 
 # The Windows installation's manual index: one link per HTML manual page (man/

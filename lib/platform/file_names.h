@@ -21,6 +21,10 @@ inline constexpr const char* tallybook_report = "tallybook.htm";
 inline constexpr const char* tallybook_values_page = "tallybook_values.htm";
 inline constexpr const char* tallybook_script = "tallybook.vbs";  // deleted after the run
 inline constexpr const char* tallybook_workbook = "tallybook.xls";
+inline constexpr const char* tabdfq_file = "tabdfq.dfq";         // AQDEF
+inline constexpr const char* tabqif_document = "tabqif.qif";     // QIF 3.0 Results
+inline constexpr const char* tallybook_aqdef = "tallybook.dfq";  // tallybook --dfq
+inline constexpr const char* tallybook_qif = "tallybook.qif";    // tallybook --qif
 
 // Settings files. A settings rewrite writes under a temporary name of the
 // run (temporary_ending below); "tabulix_ini", the fixed temporary name such
@@ -28,13 +32,14 @@ inline constexpr const char* tallybook_workbook = "tallybook.xls";
 inline constexpr const char* suite_settings = "tabulix.ini";
 inline constexpr const char* tallybook_settings = "tallybook.ini";
 inline constexpr const char* fixed_rewrite_name = "tabulix_ini";
+inline constexpr const char* spc_settings = "tabspc.ini";  // the header labels of the SPC exports
 
 // The names above that are not the statistics program's own (those all begin
 // with tallybook_stem), for a program that passes over the suite's files
 // among the protocols of a folder.
-inline constexpr std::array<const char*, 8> other_outputs_and_settings = {
-    tabcsv_table,    tabxml_document, workbook_script, new_workbook,
-    filled_workbook, tabread_table,   suite_settings,  fixed_rewrite_name};
+inline constexpr std::array<const char*, 11> other_outputs_and_settings = {
+    tabcsv_table,   tabxml_document,    workbook_script, new_workbook,    filled_workbook, tabread_table,
+    suite_settings, fixed_rewrite_name, tabdfq_file,     tabqif_document, spc_settings};
 inline constexpr const char* tallybook_stem = "tallybook";
 
 // pdfmaker's copy of the print job and the converter's output, in the job's

@@ -2,6 +2,7 @@
 // a program or a file is.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,8 @@ std::string find_program(const std::string& name);
 
 bool file_exists(const std::string& path);  // a file, not a folder
 bool is_folder(const std::string& path);
+// The time a file was last written, in local time (the TZ variable, where
+// set, names the zone on both platforms). False when it cannot be read.
+bool file_modification_time(const std::string& path, std::tm& local);
 
 }  // namespace tabulix::platform

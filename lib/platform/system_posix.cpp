@@ -267,6 +267,15 @@ bool is_folder(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool file_modification_time(const std::string& path, std::tm& local)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return false;
+    const std::time_t when = st.st_mtime;
+    return ::localtime_r(&when, &local) != nullptr;
+}
+
 int run_and_wait(const process_request& request)
 {
     if (request.arguments.empty() && request.application_name.empty())

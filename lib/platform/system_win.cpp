@@ -237,6 +237,23 @@ bool is_folder(const std::string& path)
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool file_modification_time(const std::string& path, std::tm& local)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    // 100-nanosecond steps since 1601-01-01 (UTC) as seconds since 1970.
+    const unsigned long long ticks = (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                     data.ftLastWriteTime.dwLowDateTime;
+    const std::time_t when = static_cast<std::time_t>((ticks - 116444736000000000ULL) / 10000000ULL);
+    _tzset();
+    const std::tm* converted = std::localtime(&when);
+    if (converted == nullptr)
+        return false;
+    local = *converted;
+    return true;
+}
+
 int run_and_wait(const process_request& request)
 {
     std::string command_line = request.command_line;

@@ -100,7 +100,10 @@ long long walk_protocol(platform::text_reader& protocol, const walk_settings& se
 
     while (protocol.read_line(line, protocol_line_chars)) {
         ++line_counter;
-        switch (classify_line(line)) {
+        const int kind = classify_line(line);
+        if (settings.line_read)
+            settings.line_read(kind, line);
+        switch (kind) {
         case line_other:
             range_run = 0;
             if (line_counter <= settings.header_lines && settings.header_line)

@@ -103,6 +103,11 @@ struct walk_settings {
     // Called after each line has been handled, whatever its kind, with its
     // line counter.
     std::function<void(long long line_counter)> line_handled;
+
+    // Called with each line and its kind (line_kind of protocol/classify.h)
+    // before it is handled, for readers that look at more than the row (the
+    // header before the first element line, the printed form of a value).
+    std::function<void(int kind, std::string_view line)> line_read;
 };
 
 // Walks the open protocol from where it stands to its end, line by line, and

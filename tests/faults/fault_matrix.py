@@ -34,6 +34,7 @@ import tempfile
 import zipfile
 
 KINDS = ["read", "write", "close", "rename", "copy"]
+DATED = b"Datum: 02.04.2024  Uhrzeit: 09:40\r\n"
 PRINT_JOB = b"%!PS-Adobe-3.0\r\n%%Title: draft\r\nshowpage\r\n"
 TEMPORARY = re.compile(r"\.tabulix-(tmp|lock)$")
 
@@ -81,6 +82,8 @@ def cases(examples, aux):
     return [
         Case("tabcsv", "tabcsv", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
         Case("tabxml", "tabxml", ["{dir}", "protocol.txt", "21", "0"], {"protocol.txt": protocol}),
+        Case("tabdfq", "tabdfq", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
+        Case("tabqif", "tabqif", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsnew", "tabxlsnew", ["{dir}", "protocol.txt"], {"protocol.txt": protocol}),
         Case("tabxlsadd", "tabxlsadd", ["{dir}vorlage.xlsx", "Messwerte", "{dir}", "protocol.txt", "21", "0"],
              {"protocol.txt": protocol, "vorlage.xlsx": template}, may_hold={"qv2excel.xls": template}),
@@ -111,6 +114,14 @@ def cases(examples, aux):
               "c.txt": tally_protocol([(25, 0.05, -0.05, 24.990), (0, 0.02, 0, 0.025)]),
               "0001.txt": tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)])},
              deleted=["tallybook.xls"], skipped_protocols=True),
+        # Dated in their headers: the SPC exports take a protocol's date from
+        # its header, else from the file's modification time, which differs
+        # from run to run.
+        Case("tallybook --dfq --qif", "tallybook", ["--dfq", "--qif", "{dir}"],
+             {"a.txt": DATED + tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)]),
+              "b.txt": DATED + tally_protocol([(25, 0.05, -0.05, 25.030), (0, 0.02, 0, 0.011)]),
+              "0001.txt": DATED + tally_protocol([(25, 0.05, -0.05, 25.012), (0, 0.02, 0, 0.004)])},
+             skipped_protocols=True),
     ]
 
 

@@ -28,6 +28,8 @@ std::vector<program_help> programs()
     std::vector<program_help> list = {
         {"tabcsv", "Usage: tabcsv FOLDER PROTOCOL"},
         {"tabxml", "Usage: tabxml FOLDER PROTOCOL"},
+        {"tabdfq", "Usage: tabdfq FOLDER PROTOCOL"},
+        {"tabqif", "Usage: tabqif FOLDER PROTOCOL"},
         {"tabxlsnew", "Usage: tabxlsnew FOLDER PROTOCOL"},
         {"tabxlsadd", "Parameterformat: [Excel-Quellfile]"},
         {"tabread", "Usage: tabread FOLDER FILE"},

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "protocol/number_text.h"
 #include "tallybook/gather.h"
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 #include "tallybook/reports.h"
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"

@@ -8,8 +8,10 @@
 #include <memory>
 #include <unordered_map>
 
+#include "export/spc_document.h"
 #include "platform/file_names.h"
 #include "platform/textfile.h"
+#include "protocol/classify.h"
 #include "protocol/number_text.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"
@@ -79,6 +81,17 @@ struct pending_row {
     characteristic_key id;
     double nominal, up_tol, low_tol, value;
     std::string name;
+    bool angle = false;
+    int decimals = 0;
+};
+
+// What the SPC exports read besides the rows: the header, and the printed
+// form of the measurement line being handled.
+struct spc_reading {
+    explicit spc_reading(const header_labels& labels) : header(labels) {}
+    header_reader header;
+    bool angle = false;
+    int decimals = 0;
 };
 
 // Equal as the protocols print them (to seven decimals).
@@ -163,7 +176,8 @@ private:
 
 // The walk that gathers the measurement rows of one protocol into `rows`
 // (reused from protocol to protocol; `count` of them in use).
-walk_settings gathering_walk(const tally_settings& settings, std::vector<pending_row>& rows, std::size_t& count)
+walk_settings gathering_walk(const tally_settings& settings, std::vector<pending_row>& rows, std::size_t& count,
+                             spc_reading* spc)
 {
     walk_settings walk;
     walk.header_lines = settings.header_lines;
@@ -177,7 +191,13 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
         if (element.size() > 1)
             element.pop_back();
     };
-    walk.row = [&rows, &count](const protocol_row& row, const row_texts&) {
+    if (spc)
+        walk.line_read = [spc](int kind, std::string_view line) {
+            spc->header.line(kind, line);
+            if (kind == line_measurement)
+                nominal_form(line, spc->angle, spc->decimals);
+        };
+    walk.row = [&rows, &count, spc](const protocol_row& row, const row_texts&) {
         if (count == rows.size())
             rows.emplace_back();
         pending_row& p = rows[count++];
@@ -189,6 +209,10 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
         p.low_tol = row.low_tol;
         p.value = row.value;
         p.name = row.mass_named;
+        if (spc) {
+            p.angle = spc->angle;
+            p.decimals = spc->decimals;
+        }
     };
     return walk;
 }
@@ -229,6 +253,8 @@ private:
             c.nominal = p.nominal;
             c.up_tol = up_tol;
             c.low_tol = low_tol;
+            c.angle = p.angle;
+            c.decimals = p.decimals;
             result_.characteristics.push_back(std::move(c));
         }
         return result_.characteristics[slot->second];
@@ -241,15 +267,18 @@ private:
 }  // namespace
 
 tally gather_protocols(const std::string& folder, const std::vector<std::string>& names, const tally_settings& settings,
-                       bool alternate)
+                       bool alternate, const header_labels* spc_labels)
 {
     tally result;
+    std::unique_ptr<spc_reading> spc;
+    if (spc_labels)
+        spc = std::make_unique<spc_reading>(*spc_labels);
     result.alternate = alternate;
     characteristic_table table(result);
     seen_files seen;
     std::vector<pending_row> rows;
     std::size_t row_count = 0;
-    const walk_settings walk = gathering_walk(settings, rows, row_count);
+    const walk_settings walk = gathering_walk(settings, rows, row_count, spc.get());
 
     for (const std::string& name : names) {
         const std::string path = folder + name;
@@ -273,6 +302,8 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         }
         platform::text_reader protocol;
         row_count = 0;
+        if (spc)
+            spc->header.reset();
         if (!protocol.open(path) || (walk_protocol(protocol, walk), protocol.failed())) {
             result.skipped.push_back({name, skip_reason::unreadable, {}});
             result.read_failed = true;
@@ -290,6 +321,10 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         }
         const auto protocol_index = static_cast<std::uint32_t>(result.protocols.size());
         result.protocols.push_back(name);
+        if (spc) {
+            result.headers.push_back(spc->header.values());
+            result.date_times.push_back(measurement_date_time(spc->header.values(), path));
+        }
         for (std::size_t r = 0; r < row_count; ++r)
             table.add(rows[r], settings, alternate, protocol_index);
     }

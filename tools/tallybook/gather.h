@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
+#include "export/spc_header.h"
 #include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {
@@ -22,6 +23,8 @@ struct characteristic {
     double low_tol = 0.0;
     bool limits_differ = false;  // another protocol has another nominal or tolerance
     bool alternate = false;      // the alternate tolerances replaced a protocol's own
+    bool angle = false;          // values in degrees (read for the SPC exports only)
+    int decimals = 0;            // of the nominal as printed (read for the SPC exports only)
     int out_of_tol = 0;          // values outside their own protocol's limits
     std::vector<double> values;  // in protocol order
     std::vector<bool> outside;   // per value: outside its own protocol's limits
@@ -67,6 +70,10 @@ struct tally {
     std::vector<skipped_file> skipped;
     bool read_failed = false;  // a protocol could not be read
     bool alternate = false;    // read with the alternate tolerances of the settings
+    // For the SPC exports only, per protocol: its header values and the date
+    // and time of its measurement.
+    std::vector<header_values> headers;
+    std::vector<std::string> date_times;
 };
 
 // Whether a file name is one of the suite's own outputs or work files, never
@@ -82,8 +89,10 @@ bool list_protocol_files(const std::string& folder, const std::string& pattern, 
 // be read is skipped and sets read_failed; a file without measurement rows,
 // or none of whose measurement rows follows an element line, is skipped. With
 // `alternate`, the alternate tolerances of the settings replace the
-// protocols' tolerances of their characteristics.
+// protocols' tolerances of their characteristics. With `spc_labels`, also
+// each protocol's header values and date and time, and each characteristic's
+// form (angle, decimals), which the SPC exports need.
 tally gather_protocols(const std::string& folder, const std::vector<std::string>& names, const tally_settings& settings,
-                       bool alternate);
+                       bool alternate, const header_labels* spc_labels = nullptr);
 
 }  // namespace tabulix::tallybook

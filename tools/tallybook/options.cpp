@@ -38,6 +38,10 @@ options read_options(const std::string& program, const std::vector<std::string>&
             out.values = true;
         } else if (argument == "--alternate") {
             out.alternate = true;
+        } else if (argument == "--dfq") {
+            out.dfq = true;
+        } else if (argument == "--qif") {
+            out.qif = true;
         } else if (argument.empty() || argument[0] == '-' || have_folder) {
             out.what = options::action::wrong;
             out.wrong = argument;
@@ -56,13 +60,17 @@ const char* usage_text()
 {
     static const std::string text =
         std::string(
-            "usage: tallybook [--workbook] [--values] [--alternate] [FOLDER]\n"
+            "usage: tallybook [--workbook] [--values] [--alternate] [--dfq] [--qif] [FOLDER]\n"
             "Statistics over the protocols of FOLDER (default: the current folder):\n"
             "tallybook.csv and tallybook.htm in FOLDER.\n"
             "  --workbook   also the workbook tallybook.xls (as tallybook_xlsm)\n"
             "  --values     also tallybook_values.htm, every value read (as tallybook_xlsm2)\n"
             "  --alternate  the alternate tolerances (Sondertoleranz) of ") +
-        file_names::tallybook_settings + "\n  -h, --help   this text;  --version   the version\n";
+        file_names::tallybook_settings +
+        "\n"
+        "  --dfq        also tallybook.dfq, the protocols as one part in AQDEF\n"
+        "  --qif        also tallybook.qif, the same as a QIF 3.0 Results document\n"
+        "  -h, --help   this text;  --version   the version\n";
     return text.c_str();
 }
 

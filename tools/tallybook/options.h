@@ -1,5 +1,5 @@
 // The statistics program's command line:
-//   tallybook [--workbook] [--values] [--alternate] [FOLDER]
+//   tallybook [--workbook] [--values] [--alternate] [--dfq] [--qif] [FOLDER]
 // Called as tallybook_xlsm it writes the workbook too, as tallybook_xlsm2
 // also the page of all values.
 #pragma once
@@ -16,6 +16,8 @@ struct options {
     bool workbook = false;   // tallybook.xls through the script host
     bool values = false;     // tallybook_values.htm
     bool alternate = false;  // the alternate tolerances of tallybook.ini
+    bool dfq = false;        // tallybook.dfq, the folder as an AQDEF file
+    bool qif = false;        // tallybook.qif, the folder as a QIF 3.0 Results document
     std::string wrong;       // the argument not understood
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 
 namespace tabulix::tallybook {
 

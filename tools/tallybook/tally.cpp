@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "tallybook/reports.h"
+#include "tallybook/spc_outputs.h"
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"
 
@@ -69,7 +70,14 @@ run_result run(const options& what)
     std::vector<std::string> names;
     if (!list_protocol_files(folder, settings.files, names))
         return fail("cannot read the folder", shown);
-    const tally t = gather_protocols(folder, names, settings, what.alternate);
+    const bool spc = what.dfq || what.qif;
+    header_labels labels;
+    if (spc) {
+        labels = read_header_labels(folder);
+        if (labels.read_failed)
+            return fail("cannot read the settings file", labels.path);
+    }
+    const tally t = gather_protocols(folder, names, settings, what.alternate, spc ? &labels : nullptr);
     for (const skipped_file& s : t.skipped)
         if (s.reason == skip_reason::unreadable)
             result.failures.push_back(platform::file_failure("cannot read the protocol", folder + s.name));
@@ -93,6 +101,20 @@ run_result run(const options& what)
         const std::string values_path = folder + file_names::tallybook_values_page;
         if (!write_values_page(values_path, shown, t, outputs))
             return fail("cannot write", values_path);
+    }
+    if (spc) {
+        spc_document document = tally_document(t);
+        const std::string dfq_path = folder + file_names::tallybook_aqdef;
+        if (what.dfq && !write_aqdef_file(dfq_path, document, outputs))
+            return fail("cannot write", dfq_path);
+        if (what.qif) {
+            std::string failed_path;
+            if (!set_tally_qpid(document, folder, t, failed_path))
+                return fail("cannot read the protocol", failed_path);
+            const std::string qif_path = folder + file_names::tallybook_qif;
+            if (!write_qif_file(qif_path, document, outputs))
+                return fail("cannot write", qif_path);
+        }
     }
     if (what.workbook) {
         if (platform::outcome failed = make_workbook(folder, t, summaries, settings)) {

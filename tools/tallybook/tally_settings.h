@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 
 namespace tabulix::tallybook {
 

@@ -1,8 +1,8 @@
-#include "tallybook/limits.h"
+#include "export/characteristics.h"
 
 #include "protocol/number_text.h"
 
-namespace tabulix::tallybook {
+namespace tabulix {
 
 std::string characteristic_name(const std::string& element_text, const std::string& label)
 {
@@ -10,6 +10,14 @@ std::string characteristic_name(const std::string& element_text, const std::stri
         return element_text;
     const std::size_t end = element_text.find_last_not_of(' ');
     return element_text.substr(0, end == std::string::npos ? 0 : end + 1) + " " + label;
+}
+
+std::string characteristic_number_text(const characteristic_key& key)
+{
+    std::string text = std::to_string(key.number) + ".";
+    if (key.measurement == 0 && !key.label.empty())
+        return text + key.label;
+    return text + std::to_string(key.measurement);
 }
 
 bool tolerance_limits::out(double value) const
@@ -34,4 +42,4 @@ tolerance_limits limits_of(double nominal, double up_tol, double low_tol)
     return limits;
 }
 
-}  // namespace tabulix::tallybook
+}  // namespace tabulix

@@ -1,12 +1,13 @@
-// What a characteristic is and the limits its values are judged against: the
-// one place the statistics, the report and the exports take them from.
+// What a characteristic is, how an SPC package knows it, and the limits its
+// values are judged against: the one place the statistics, the report and the
+// SPC exports take them from.
 #pragma once
 
 #include <compare>
 #include <optional>
 #include <string>
 
-namespace tabulix::tallybook {
+namespace tabulix {
 
 // A characteristic: element number, measurement number (0 for an unnumbered
 // line such as a roundness printed under its circle) and label, the text
@@ -20,7 +21,13 @@ struct characteristic_key {
 
 // The name a characteristic is shown by: the element text and, when there is
 // one, a blank and the label (the element text's trailing blanks dropped).
+// It is also the description an SPC package shows ("Bohrung Ø12 H7 D").
 std::string characteristic_name(const std::string& element_text, const std::string& label);
+
+// The number an SPC package keys the characteristic on: element number, a
+// point and measurement number ("1.3"); an unnumbered line with a label takes
+// the label in place of the 0 ("1.Rund").
+std::string characteristic_number_text(const characteristic_key& key);
 
 // The limits of a characteristic with the given nominal and tolerances:
 //   USL = nominal + upper tolerance, LSL = nominal + lower tolerance, also
@@ -46,4 +53,4 @@ inline constexpr const char* limit_rule =
     "a lower tolerance of 0 with nominal 0 is a natural boundary; any other tolerance of 0 is a limit at the "
     "nominal";
 
-}  // namespace tabulix::tallybook
+}  // namespace tabulix
