@@ -312,10 +312,12 @@ int run_and_wait(const process_request& request)
         if (errno != EINTR)
             return -1;
     }
-    if (WIFEXITED(status)) {
-        // The child could not run the program at all (glibc reports 127).
+    // A program that ended gives its exit code; that includes 127, which a
+    // child that started but could not execute the program ends with. A
+    // program ended by a signal gives 128 + the signal's number, as a shell
+    // says it.
+    if (WIFEXITED(status))
         return WEXITSTATUS(status);
-    }
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
