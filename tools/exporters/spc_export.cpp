@@ -3,7 +3,6 @@
 #include "export/name_uuid.h"
 #include "export/spc_document.h"
 #include "export/spc_writers.h"
-#include "frontend/frontend.h"
 #include "platform/file_names.h"
 #include "platform/textfile.h"
 
@@ -35,32 +34,33 @@ const exporter_output qif_output = {
 
 }  // namespace
 
-int run_spc_exporter(const exporter_arguments& arguments, spc_format format)
+platform::outcome run_spc_exporter(const exporter_arguments& arguments, spc_format format)
 {
     const exporter_output& what = format == spc_format::qif ? qif_output : aqdef_output;
     const std::string protocol_path = arguments.folder + arguments.protocol_file;
     const header_labels labels = read_header_labels(arguments.folder);
     if (labels.read_failed)
-        return frontend::fail("cannot read the settings file", labels.path);
+        return platform::file_failure("cannot read the settings file", labels.path);
 
-    const document_writer write = [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
+    const document_writer write = [&](platform::text_writer& output, const std::string&,
+                                      const exporter_walk& walk) -> platform::outcome {
         spc_protocol_reader reader(labels, arguments.write_unnumbered_rows);
         if (!walk(reader.settings()))
-            return 0;  // the run reports the failed read
+            return {};  // the run gives back the failed read
         spc_document document = single_protocol_document(reader.rows(), reader.row_count(), reader.header(),
                                                          measurement_date_time(reader.header(), protocol_path));
         if (format == spc_format::aqdef) {
             write_aqdef(document, output);
-            return 0;
+            return {};
         }
         std::string bytes;
         if (!platform::read_file_binary(protocol_path, bytes))
-            return frontend::fail("cannot read the protocol", protocol_path);
+            return platform::file_failure("cannot read the protocol", protocol_path);
         name_uuid uuid;
         uuid.add(bytes);
         document.qpid = uuid.text();
         write_qif(document, output);
-        return 0;
+        return {};
     };
     return run_exporter(arguments, what, write);
 }

@@ -17,7 +17,7 @@ enum class spc_format { aqdef, qif };
 // unless the fourth argument gives another value.
 exporter_arguments read_spc_arguments(const std::vector<std::string>& arguments);
 
-// The whole run of tabdfq or tabqif. Gives the exit code.
-int run_spc_exporter(const exporter_arguments& arguments, spc_format format);
+// The whole run of tabdfq or tabqif. Gives nothing, or the failure.
+platform::outcome run_spc_exporter(const exporter_arguments& arguments, spc_format format);
 
 }  // namespace tabulix::exporters

@@ -26,6 +26,6 @@ int main(int argc, char** argv)
     frontend::set_program_name("tabdfq");
     if (frontend::answer_help(help_text))
         return 0;
-    return exporters::run_spc_exporter(exporters::read_spc_arguments(frontend::arguments()),
-                                       exporters::spc_format::aqdef);
+    return frontend::exit_code(exporters::run_spc_exporter(exporters::read_spc_arguments(frontend::arguments()),
+                                                           exporters::spc_format::aqdef));
 }
