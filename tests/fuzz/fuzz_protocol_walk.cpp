@@ -4,8 +4,8 @@
 //
 // The line reader is checked against a plain model of the text-file rules:
 // Ctrl-Z ends the input, CR LF arrives as LF, a UTF-8 line arrives as
-// Windows-1252, and pieces end after a line end or at the piece length. The input is also read behind a long first line, so
-// that its bytes meet the end of the reader's buffer.
+// Windows-1252, and pieces end after a line end or at the piece length. The input is also read behind a long first
+// line, so that its bytes meet the end of the reader's buffer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/number_text.h"
-#include "protocol/row_writers.h"
+#include "export/row_writers.h"
 #include "protocol/walk.h"
 
 namespace {

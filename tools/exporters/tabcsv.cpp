@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "platform/textfile.h"

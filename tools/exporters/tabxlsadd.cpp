@@ -9,7 +9,7 @@
 // prints the usage text and touches no file.
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "protocol/text.h"
 #include "exporters/workbook_export.h"
 

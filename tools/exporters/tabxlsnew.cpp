@@ -8,7 +8,7 @@
 // the protocol number.
 #include "frontend/frontend.h"
 #include "platform/system.h"
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "exporters/workbook_export.h"
 
 // The answer to --help.

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "frontend/frontend.h"
 #include "platform/local_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
-#include "protocol/row_writers.h"
+#include "export/row_writers.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"
 

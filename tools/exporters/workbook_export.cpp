@@ -8,7 +8,7 @@
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
-#include "protocol/row_writers.h"
+#include "export/row_writers.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 
 namespace tabulix::exporters {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/textfile.h"
-#include "protocol/row_writers.h"
+#include "export/row_writers.h"
 #include "support/testsupport.h"
 
 namespace tabulix {

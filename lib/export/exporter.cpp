@@ -1,4 +1,4 @@
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 
 #include <cstdio>
 

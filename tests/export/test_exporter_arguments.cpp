@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "platform/system.h"
 
 namespace tabulix {

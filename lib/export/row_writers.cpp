@@ -1,4 +1,4 @@
-#include "protocol/row_writers.h"
+#include "export/row_writers.h"
 
 #include <charconv>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/exporter.h"
+#include "export/exporter.h"
 #include "protocol/text.h"
 #include "support/testsupport.h"
 
