@@ -57,10 +57,11 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         {IDC_SETTINGS, false, false, linux_host, "nano -w tabulix.ini", interpreter, platform::show_default, false},
         {IDC_EXCEL_STATISTICS, true, true, windows_host, "sheetcompare.exe", interpreter, platform::show_default,
          false},
-        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare.exe", missing, platform::show_default, false},
+        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare", process, platform::show_default, false},
         {IDC_BATCH_EDITOR, false, false, windows_host, "C:\\WINDOWS\\system32\\cmd.exe /c plainedit.bat", process,
          platform::show_minimize, false},
-        {IDC_BATCH_EDITOR, false, false, linux_host, "plainedit.bat", missing, platform::show_default, false},
+        {IDC_BATCH_EDITOR, false, false, linux_host, "nano -w", start_method::batch_editor, platform::show_default,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << (c.alternate ? " alternate" : "") << (c.debug ? " debug" : "")
@@ -71,8 +72,8 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         EXPECT_EQ(command->how, c.how);
         EXPECT_EQ(command->show_state, c.show_state);
         EXPECT_EQ(command->closes_dialog, c.closes);
-        // Only the Linux statistics program talks to the menu's terminal.
-        EXPECT_EQ(command->shows_its_output, c.id == IDC_STATISTICS && !c.host.windows);
+        // Only the Linux programs of the suite talk to the menu's terminal.
+        EXPECT_EQ(command->shows_its_output, c.how == process && !c.host.windows);
     }
 }
 
@@ -163,10 +164,10 @@ TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
     EXPECT_EQ(current_command_host().comspec, "cmd.exe");
     if (!platform::is_windows) {
         // Neither set: the first of sensible-editor, nano, vi that the search
-        // path holds; vi when it holds none.
+        // path holds; none when it holds none.
         test::temp_folder programs;
         platform::set_environment("PATH", programs.path());
-        EXPECT_EQ(current_command_host().editor, "vi");
+        EXPECT_EQ(current_command_host().editor, "");
         for (const char* editor_name : {"vi", "nano", "sensible-editor"}) {
             test::write_file(programs / editor_name, "#!/bin/sh\n");
             std::filesystem::permissions(programs / editor_name, std::filesystem::perms::owner_all);

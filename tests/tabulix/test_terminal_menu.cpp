@@ -148,15 +148,41 @@ TEST(TerminalMenu, EntriesWithoutAProgramSaySoInOneLine)
 {
     temp_folder folder;
     const std::string out = menu_on_terminal(
-        {{"LC_ALL", "C"}}, std::string(express_wizard) + extended_wizard + excel_statistics + batch_editor + cancel,
-        folder.path());
+        {{"LC_ALL", "C"}},
+        std::string(express_wizard) + extended_wizard + excel_statistics + "\n" + batch_editor + cancel, folder.path());
     for (const char* line :
          {"Express Wizard: the suite does not have this program (assist_sheet.vbs) on this system.\r\n",
           "Extended Wizard: the suite does not have this program (assist_multi.vbs) on this system.\r\n",
-          "Excel-Statistics: the suite does not have this program (sheetcompare.exe) on this system.\r\n",
-          "Batch-Editor: the suite does not have this program (plainedit.bat) on this system.\r\n"})
+          "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\r\n",
+          "No batch files (*.bat, *.cmd, *.sh) in "})
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing in:\n" << out;
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+}
+
+// The Batch-Editor lists the folder's batch and shell scripts and opens the
+// chosen one in the editor ($VISUAL's words, the file as the last argument);
+// without an editor it says so.
+TEST(TerminalMenu, BatchEditorOpensTheChosenScript)
+{
+    temp_folder folder, aux, empty;
+    for (const char* name : {"b.BAT", "a.sh", "c.cmd", "notes.txt", "x.sh.txt"})
+        write_file(folder / name, "");
+    write_file(aux / "editor.sh", "echo \"$1 $2\" > \"$(dirname \"$0\")/argument\"\n");
+    std::string out = menu_on_terminal({{"LC_ALL", "C"}, {"VISUAL", "sh " + (aux / "editor.sh") + " -w"}},
+                                       std::string(batch_editor) + "4\nx\n3\n" + cancel, folder.path());
+    EXPECT_NE(out.find("  1   a.sh\r\n  2   b.BAT\r\n  3   c.cmd\r\n\r\nNumber of the file to edit (Enter: none): "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("No file 4."), std::string::npos) << out;
+    EXPECT_NE(out.find("No file x."), std::string::npos) << out;
+    EXPECT_EQ(read_file(aux / "argument"), "-w c.cmd\n");
+
+    out = menu_on_terminal({{"LC_ALL", "C"}, {"VISUAL", ""}, {"EDITOR", ""}, {"PATH", empty.path()}},
+                           std::string(batch_editor) + settings + cancel, folder.path());
+    EXPECT_NE(out.find("No editor found: set VISUAL or EDITOR, or install nano or vi.\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Settings: no editor found: set VISUAL or EDITOR, or install nano or vi.\r\n"),
+              std::string::npos)
+        << out;
 }
 
 // Settings without a tabulix.ini in the folder: the sample beside the

@@ -184,16 +184,11 @@ bool read_cells_to_gather(const std::string& path, std::vector<cell_to_gather>& 
 std::vector<cell_to_gather> ask_cells_to_gather(std::FILE* prompts)
 {
     std::vector<cell_to_gather> cells;
-    platform::text_reader in;
-    in.open_standard_input();
     for (;;) {
         platform::put_own_text(prompts, "Cell to gather, such as \"Messwerte!D5 Durchmesser\" (empty: done): ");
         std::fflush(prompts);
-        std::string line;
-        if (!in.read_line(line, 1022))
-            break;
-        const std::string text = trimmed(line);
-        if (text.empty())
+        std::string text;
+        if (!platform::read_answer_line(stdin, text) || text.empty())
             break;
         cell_to_gather cell;
         std::string reason;
