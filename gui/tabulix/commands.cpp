@@ -78,9 +78,6 @@ dialog_command linux_statistics(const command_host& host, const dialog_choices& 
                          choices.variant_name.empty() ? "" : " --alternate", true);
 }
 
-// A button whose program the suite does not have on Linux.
-dialog_command not_in_suite(const char* program) { return {program, start_method::not_in_suite}; }
-
 // The editor when neither VISUAL nor EDITOR names one; empty when there is none.
 std::string installed_editor()
 {
@@ -134,11 +131,11 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     switch (id) {
     case IDC_EXPRESS_WIZARD:
         if (!host.windows)
-            return not_in_suite("assist_sheet.vbs");
+            return linux_program(host, "tabassist", std::string(" sheet ") + debug_argument);
         return started("wscript " + located(host, "assist_sheet.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_EXTENDED_WIZARD:
         if (!host.windows)
-            return not_in_suite("assist_multi.vbs");
+            return linux_program(host, "tabassist", std::string(" multi ") + debug_argument);
         return started("wscript " + located(host, "assist_multi.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
         if (!host.windows)
@@ -181,7 +178,7 @@ std::string provide_settings_file(const command_host& host)
 
 int run_dialog_command(const dialog_command& command)
 {
-    if (command.how == start_method::not_in_suite || command.how == start_method::batch_editor)
+    if (command.how == start_method::batch_editor)
         return -1;
     if (command.how == start_method::command_interpreter)
         return platform::run_command_interpreter(command.command_line, command.show_state);

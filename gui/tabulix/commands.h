@@ -33,8 +33,6 @@ std::span<const dialog_control> dialog_controls();
 enum class start_method {
     process,              // the command line started as a program
     command_interpreter,  // the command text run by the command interpreter
-    not_in_suite,         // nothing: the suite has no such program on this system;
-                          // the command line names the program the dialog starts
     batch_editor,         // the terminal menu's own batch editor (batch_editor.h); the
                           // command line names the editor
 };
@@ -78,7 +76,7 @@ std::string provide_settings_file(const command_host& host);
 std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices, const command_host& host);
 
 // Starts the command and waits for it without a time limit. Returns its exit
-// code, or -1 when it could not be started (or is not in the suite); the
+// code, or -1 when it could not be started (or is the menu's own); the
 // caller decides whether to say so.
 int run_dialog_command(const dialog_command& command);
 

@@ -100,15 +100,10 @@ void wait_for_enter()
 
 // Runs the command of `control` as the menu's view of the dialog: the
 // Settings command gets its settings file first, the Batch-Editor is the
-// menu's own, a program the suite does not have is one line, and the
-// Statistics command's outcome is shown before the menu closes.
+// menu's own, and the Statistics command's outcome is shown before the menu
+// closes.
 void run_command(const dialog_control& control, const dialog_command& command, const command_host& host)
 {
-    if (command.how == start_method::not_in_suite) {
-        say("%s: the suite does not have this program (%s) on this system.\n", without_ampersand(control.text).c_str(),
-            command.command_line.c_str());
-        return;
-    }
     if (command.how == start_method::batch_editor) {
         run_batch_editor(host, stdin, stdout);
         return;

@@ -65,6 +65,9 @@ inline constexpr bool console_is_oem = is_windows;
 // whose elements are the tokens.
 inline constexpr bool command_line_is_text = is_windows;
 
+// The name ending of the suite's programs: ".exe" on Windows, none elsewhere.
+inline constexpr const char* program_extension = is_windows ? ".exe" : "";
+
 // The name ending of a batch script that the command interpreter runs.
 inline constexpr const char* batch_script_extension = is_windows ? ".bat" : ".sh";
 
@@ -221,6 +224,26 @@ bool set_environment(const std::string& name, const std::string& value);
 // in the show state given. Elsewhere: $COMSPEC if set, else /bin/sh, with the
 // arguments -c and TEXT; the show state is ignored.
 int run_command_interpreter(const std::string& command_text, int show_state = show_default);
+
+// Runs a batch script (Windows: "COMSPEC /c SCRIPT", cmd.exe when COMSPEC is
+// unset; elsewhere "/bin/sh SCRIPT") in `working_folder` (empty: the current
+// one) and waits for it; its output goes where this program's goes. Returns
+// its exit code, or -1 when it could not be started.
+int run_batch_script(const std::string& script_path, const std::string& working_folder);
+
+// Opens a file with the program the system has for it, without waiting for
+// that program: TABULIX_OPEN_WITH, when set, names the program (one
+// argument: the path; "none" opens nothing); otherwise Windows: the shell's
+// "open"; elsewhere xdg-open, when a display is there (DISPLAY or
+// WAYLAND_DISPLAY) and xdg-open is on the search path. False when nothing
+// was started.
+bool open_with_system(const std::string& path);
+
+// The folder of the user's own settings of the suite, with a trailing
+// separator (not created): Windows: APPDATA\tabulix\; elsewhere
+// $XDG_CONFIG_HOME/tabulix/, else $HOME/.config/tabulix/. Empty when the
+// environment names no such place.
+std::string user_settings_folder();
 
 // The folder for temporary files, with a trailing separator. Windows: TEMP with
 // its environment references expanded (the system's temporary folder when TEMP

@@ -26,7 +26,6 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
 {
     constexpr auto process = start_method::process;
     constexpr auto interpreter = start_method::command_interpreter;
-    constexpr auto missing = start_method::not_in_suite;
     struct {
         int id;
         bool alternate, debug;
@@ -42,8 +41,8 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
          false},
         {IDC_EXTENDED_WIZARD, false, false, windows_host, "wscript assist_multi.vbs 0", process, platform::show_shown,
          false},
-        {IDC_EXPRESS_WIZARD, false, true, linux_host, "assist_sheet.vbs", missing, platform::show_default, false},
-        {IDC_EXTENDED_WIZARD, false, true, linux_host, "assist_multi.vbs", missing, platform::show_default, false},
+        {IDC_EXPRESS_WIZARD, false, true, linux_host, "tabassist sheet 1", process, platform::show_default, false},
+        {IDC_EXTENDED_WIZARD, false, false, linux_host, "tabassist multi 0", process, platform::show_default, false},
         {IDC_STATISTICS, false, false, windows_host, "tallybook_xlsm.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, false, true, windows_host, "tallybook_xlsm2.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, true, false, windows_host, "wscript altlimits_book.vbs", process, platform::show_shown, true},

@@ -155,17 +155,15 @@ TEST_F(TerminalMenu, ShowsTheControlsAndEndsWithItsInput)
 
 TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
 {
-    // The wizards are not yet there: a line each says so, nothing runs;
-    // Excel-Statistics (the one beside the menu, which finds no cells to
-    // gather) and the settings editor do, and the Batch-Editor finds no
-    // batch file.
+    // The wizards and Excel-Statistics beside the menu run (the wizards
+    // end with the input, Excel-Statistics finds no cells to gather), and
+    // so does the settings editor; the Batch-Editor finds no batch file.
     EXPECT_EQ(ran("1\n5\n2\n5\n2\n6\n7\n8\n"), "fake-editor tabulix.ini\n");
     EXPECT_NE(last_.out.find("[x] HTML-Debug"), std::string::npos);
-    std::size_t said = 0;
-    for (std::size_t at = 0; (at = last_.out.find("the suite does not have this program", at)) != std::string::npos;
-         ++at)
-        ++said;
-    EXPECT_EQ(said, 3u) << last_.out;
+    EXPECT_EQ(last_.out.find("does not have"), std::string::npos) << last_.out;
+    for (const char* text : {"Express Wizard: Convert Values into an Excel-Sheet",
+                             "Extended Wizard: Create Script and collect multiple Sources", "No batch files"})
+        EXPECT_NE(last_.out.find(text), std::string::npos) << text;
     EXPECT_EQ(last_.err, "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\n");
 }
 

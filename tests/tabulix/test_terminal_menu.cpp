@@ -144,19 +144,23 @@ constexpr const char* settings = "7\n";
 constexpr const char* batch_editor = "8\n";
 constexpr const char* cancel = "q\n";
 
-TEST(TerminalMenu, EntriesWithoutAProgramSaySoInOneLine)
+TEST(TerminalMenu, EveryEntryStartsItsProgram)
 {
-    temp_folder folder;
-    const std::string out = menu_on_terminal(
-        {{"LC_ALL", "C"}},
-        std::string(express_wizard) + extended_wizard + excel_statistics + "\n" + batch_editor + cancel, folder.path());
+    // The wizards end with the end of the input (Ctrl-D), Excel-Statistics
+    // with an empty answer (no cells to gather).
+    temp_folder folder, settings;
+    const std::string out = menu_on_terminal({{"LC_ALL", "C"}, {"XDG_CONFIG_HOME", settings.path()}},
+                                             std::string(express_wizard) + "\x04" + extended_wizard + "\x04" +
+                                                 excel_statistics + "\n" + batch_editor + cancel,
+                                             folder.path());
     for (const char* line :
-         {"Express Wizard: the suite does not have this program (assist_sheet.vbs) on this system.\r\n",
-          "Extended Wizard: the suite does not have this program (assist_multi.vbs) on this system.\r\n",
+         {"Express Wizard: Convert Values into an Excel-Sheet\r\nProtocol: ",
+          "Extended Wizard: Create Script and collect multiple Sources\r\n",
           "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\r\n",
           "No batch files (*.bat, *.cmd, *.sh) in "})
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing in:\n" << out;
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+    EXPECT_EQ(out.find("does not have"), std::string::npos) << out;
 }
 
 // The Batch-Editor lists the folder's batch and shell scripts and opens the
