@@ -40,6 +40,9 @@ protected:
             saved_.emplace_back(name, platform::environment(name));
         platform::set_environment(platform::is_windows ? "APPDATA" : "XDG_CONFIG_HOME", settings.path());
         platform::set_environment("TABULIX_OPEN_WITH", test::stand_in_path("record_start"));
+        // Windows: the script host lists the sheets and writes the workbooks.
+        if (platform::is_windows)
+            platform::set_environment("TABULIX_SCRIPT_HOST", test::stand_in_path("excel_stand_in"));
     }
     void TearDown() override
     {
@@ -49,7 +52,7 @@ protected:
     // What the user read: the run's output with the work folder called WORK/.
     std::string shown(const test::run_result& r) const
     {
-        return replaced(replaced(r.out, "\r\n", "\n"), work.path(), std::string("WORK") + sep);
+        return replaced(replaced(r.out, "\r\n", "\n"), work.path(), "WORK/");
     }
     // The files opened for the user, in order.
     std::vector<std::string> opened() const
@@ -153,9 +156,8 @@ protected:
     // The script with the folders it names called BIN/, WORK/.
     std::string script(const std::string& name) const
     {
-        std::string text = replaced(read_file(work / "out" + sep + name),
-                                    platform::program_folder().substr(0, platform::program_folder().size() - 1), "BIN");
-        text = replaced(text, test::suite_folder(), std::string("BIN") + sep);
+        const std::string text =
+            replaced(read_file(work / "out" + sep + name), test::suite_folder(), std::string("BIN") + sep);
         return replaced(text, work.path(), std::string("WORK") + sep);
     }
     static std::vector<std::string> files_of(const std::string& folder)
@@ -171,12 +173,13 @@ protected:
 TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
 {
     if (platform::is_windows)
-        GTEST_SKIP() << "collect.bat: see CollectScript below";
+        GTEST_SKIP() << "collect.bat under Wine's command interpreter: not yet";
+    const std::string name = std::string("collect") + platform::batch_script_extension;
     // A pattern that could change the script and a target that is a source are asked again.
     const auto r = run_tool("tabassist", {"multi", "1"}, work.path(), "a;b\n*.txt;rm\n\na\nout\n1\n\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(shown(r),
+    EXPECT_EQ(replaced(shown(r), "\\", "/"),
               "Extended Wizard: Create Script and collect multiple Sources\n"
               "Source folders, separated by ';': File pattern [*.txt]: A pattern holds letters, digits, "
               "'.', '_', '-', '*' and '?': *.txt;rm.\n"
@@ -187,14 +190,16 @@ TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
               "  3  workbook, into a sheet of a template (tabxlsadd)\n"
               "  4  AQDEF (tabdfq)\n"
               "  5  QIF (tabqif)\n"
-              "Number [1]: Header lines [21]: The script: WORK/out/collect.sh (run it again at any time). "
-              "Its first run:\n"
-              "3 protocols converted, 0 converted before, 0 failed.\n"
-              "Statistics: WORK/out/tallybook.htm\n");
-    EXPECT_EQ(script("collect.sh"), read_file(std::string(TABULIX_EXPECTED_DIR) + "collect_table_debug.sh"));
-    const std::vector<std::string> made = {"1_p1.csv",   "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
-                                           "1_p2.txt",   "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
-                                           "collect.sh", "tallybook.csv", "tallybook.htm"};
+              "Number [1]: Header lines [21]: The script: WORK/out/" +
+                  name +
+                  " (run it again at any time). Its first run:\n"
+                  "3 protocols converted, 0 converted before, 0 failed.\n"
+                  "Statistics: WORK/out/tallybook.htm\n");
+    EXPECT_EQ(script(name),
+              read_file(std::string(TABULIX_EXPECTED_DIR) + "collect_table_debug" + platform::batch_script_extension));
+    const std::vector<std::string> made = {"1_p1.csv", "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
+                                           "1_p2.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
+                                           name,       "tallybook.csv", "tallybook.htm"};
     EXPECT_EQ(files_of(work / "out"), made);
     // The copies keep their protocols' bytes; the tables are tabcsv's.
     EXPECT_EQ(read_file(work / "out" + sep + "2_p1.txt"), read_file(examples + "series/ld4711_003.txt"));
@@ -203,15 +208,51 @@ TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
 
     // Run again with one protocol changed: only that one is converted.
     write_file(work / "b" + sep + "p1.txt", read_file(examples + "series/ld4711_004.txt"));
-    test::run_result again;
     platform::process_request request;
-    request.arguments = {"/bin/sh", work / "out" + sep + "collect.sh"};
+    if (platform::is_windows)
+        request.arguments = {"cmd", "/c", work / "out" + sep + name};
+    else
+        request.arguments = {"/bin/sh", work / "out" + sep + name};
     request.stdout_file = work / "summary.txt";
     EXPECT_EQ(test::start_and_wait(request), 0);
-    EXPECT_EQ(read_file(work / "summary.txt"), "1 protocols converted, 2 converted before, 0 failed.\nStatistics: " +
-                                                   work.path() + "out/tallybook.htm\n");
+    EXPECT_EQ(read_file(work / "summary.txt"),
+              test::console("1 protocols converted, 2 converted before, 0 failed.\nStatistics: " + work.path() + "out" +
+                            sep + "tallybook.htm\n"));
     EXPECT_EQ(read_file(work / "out" + sep + "2_p1.txt"), read_file(examples + "series/ld4711_004.txt"));
     EXPECT_EQ(files_of(work / "out"), made);
+}
+
+// The dialog's starters (Windows Script Host) start tabassist beside them
+// with the wizard and the HTML-Debug flag: here record_start in its place.
+TEST(AssistScripts, StartTabassistBesideThemAndWait)
+{
+    if (!platform::is_windows)
+        GTEST_SKIP() << "the Linux menu starts tabassist itself";
+    const std::string bin = test::suite_folder();
+    struct {
+        std::vector<std::string> command;
+        const char* recorded;
+    } const cases[] = {
+        {{"wscript", "assist_sheet.vbs", "0"}, "sheet\n0\n--\n"},
+        {{"wscript", "assist_sheet.vbs", "1"}, "sheet\n1\n--\n"},
+        {{"cscript", "//nologo", "assist_multi.vbs", "1"}, "multi\n1\n--\n"},
+        {{"wscript", "assist_multi.vbs"}, "multi\n0\n--\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[1] + (c.command.size() > 2 ? " " + c.command.back() : ""));
+        temp_folder folder;
+        for (const char* script : {"assist_sheet.vbs", "assist_multi.vbs"})
+            write_file(folder / script, read_file(bin + script));
+        write_file(folder / "tabassist.exe", read_file(test::stand_in_path("record_start")));
+        platform::process_request request;
+        request.arguments = c.command;
+        request.working_folder = folder.path();
+        request.stdout_file = folder / "out.txt";
+        request.stderr_file = folder / "err.txt";
+        EXPECT_EQ(test::start_and_wait(request), 0);
+        const std::string record = read_file(folder / "record.txt");
+        EXPECT_EQ(record.substr(record.find('\n') + 1), c.recorded) << record;
+    }
 }
 
 // The scripts as the wizard writes them for each output, whole.

@@ -30,10 +30,12 @@ std::string closed_folder(const std::string& folder)
     return path;
 }
 
+// Two folders, each absolute with its separator: the same by name, or the
+// same folder by the file system (a link, another spelling).
 bool same_folder(const std::string& a, const std::string& b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error);
+    return a == b || std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error);
 }
 
 std::optional<std::vector<std::string>> source_folders(questions& ask, const std::string& proposal)
