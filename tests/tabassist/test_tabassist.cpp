@@ -172,8 +172,6 @@ protected:
 
 TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
 {
-    if (platform::is_windows)
-        GTEST_SKIP() << "collect.bat under Wine's command interpreter: not yet";
     const std::string name = std::string("collect") + platform::batch_script_extension;
     // A pattern that could change the script and a target that is a source are asked again.
     const auto r = run_tool("tabassist", {"multi", "1"}, work.path(), "a;b\n*.txt;rm\n\na\nout\n1\n\n");
@@ -197,29 +195,37 @@ TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
                   "Statistics: WORK/out/tallybook.htm\n");
     EXPECT_EQ(script(name),
               read_file(std::string(TABULIX_EXPECTED_DIR) + "collect_table_debug" + platform::batch_script_extension));
-    const std::vector<std::string> made = {"1_p1.csv", "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
-                                           "1_p2.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
-                                           name,       "tallybook.csv", "tallybook.htm"};
+    std::vector<std::string> made = {"1_p1.csv", "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
+                                     "1_p2.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
+                                     name,       "tallybook.csv", "tallybook.htm"};
+    std::sort(made.begin(), made.end());
     EXPECT_EQ(files_of(work / "out"), made);
     // The copies keep their protocols' bytes; the tables are tabcsv's.
     EXPECT_EQ(read_file(work / "out" + sep + "2_p1.txt"), read_file(examples + "series/ld4711_003.txt"));
     EXPECT_EQ(read_file(work / "out" + sep + "1_p2.csv").substr(0, 14), "Messprotokoll ");
     EXPECT_NE(read_file(work / "out" + sep + "tallybook.csv").find(";3;"), std::string::npos);
 
-    // Run again with one protocol changed: only that one is converted.
-    write_file(work / "b" + sep + "p1.txt", read_file(examples + "series/ld4711_004.txt"));
-    platform::process_request request;
+    // Run again: every protocol was converted before. Then with one protocol
+    // changed: only that one is converted (Wine's fc compares no bytes, so
+    // under Wine this part is left to Linux).
+    const auto rerun = [&](const std::string& summary) {
+        platform::process_request request;
+        if (platform::is_windows)
+            request.arguments = {"cmd", "/c", work / "out" + sep + name};
+        else
+            request.arguments = {"/bin/sh", work / "out" + sep + name};
+        request.stdout_file = work / "summary.txt";
+        EXPECT_EQ(test::start_and_wait(request), 0);
+        EXPECT_EQ(read_file(work / "summary.txt"),
+                  test::console(summary + "\nStatistics: " + work.path() + "out" + sep + "tallybook.htm\n"));
+        EXPECT_EQ(files_of(work / "out"), made);
+    };
+    rerun("0 protocols converted, 3 converted before, 0 failed.");
     if (platform::is_windows)
-        request.arguments = {"cmd", "/c", work / "out" + sep + name};
-    else
-        request.arguments = {"/bin/sh", work / "out" + sep + name};
-    request.stdout_file = work / "summary.txt";
-    EXPECT_EQ(test::start_and_wait(request), 0);
-    EXPECT_EQ(read_file(work / "summary.txt"),
-              test::console("1 protocols converted, 2 converted before, 0 failed.\nStatistics: " + work.path() + "out" +
-                            sep + "tallybook.htm\n"));
+        return;
+    write_file(work / "b" + sep + "p1.txt", read_file(examples + "series/ld4711_004.txt"));
+    rerun("1 protocols converted, 2 converted before, 0 failed.");
     EXPECT_EQ(read_file(work / "out" + sep + "2_p1.txt"), read_file(examples + "series/ld4711_004.txt"));
-    EXPECT_EQ(files_of(work / "out"), made);
 }
 
 // The dialog's starters (Windows Script Host) start tabassist beside them

@@ -122,9 +122,14 @@ std::string batch_script(const collect_job& job)
     s += std::string("set \"target=") + bat_text(job.target) + "\"\n";
     s += std::string("set header_lines=") + std::to_string(job.header_lines) + "\n";
     s += "set converted=0\nset skipped=0\nset failed=0\n\n";
-    for (std::size_t i = 0; i < job.sources.size(); ++i)
-        s += std::string("for %%F in (\"") + bat_text(job.sources[i]) + job.pattern + "\") do call :convert " +
-             std::to_string(i + 1) + " \"%%~fF\" \"%%~nxF\" \"%%~nF\"\n";
+    // Each source is the current folder while its files are listed (a quoted
+    // folder before the pattern is not read alike by every interpreter).
+    for (std::size_t i = 0; i < job.sources.size(); ++i) {
+        s += std::string("pushd \"") + bat_text(job.sources[i]) + "\" && (\n";
+        s += "  for %%F in (" + job.pattern + ") do call :convert " + std::to_string(i + 1) +
+             " \"%%~fF\" \"%%~nxF\" \"%%~nF\"\n";
+        s += "  popd\n)\n";
+    }
     s += "\n\"%bin%tallybook.exe\" \"%target%\" >nul\n";
     s += "echo %converted% protocols converted, %skipped% converted before, %failed% failed.\n";
     s += "echo Statistics: %target%tallybook.htm\n";
@@ -133,27 +138,31 @@ std::string batch_script(const collect_job& job)
     s += ":convert\n";
     s += "set \"name=%~1_%~3\"\n";
     s += "set \"stem=%~1_%~4\"\n";
-    s += std::string("if exist \"%target%%name%\" if exist \"%target%%stem%") + ending +
-         "\" fc /b \"%~2\" \"%target%%name%\" >nul && (\n";
-    s += "  set /a skipped+=1\n  goto :eof\n)\n";
-    s += "copy /y \"%~2\" \"%target%%name%\" >nul || (\n";
-    s += "  set /a failed+=1\n  goto :eof\n)\n";
+    s += "if not exist \"%target%%name%\" goto copy\n";
+    s += std::string("if not exist \"%target%%stem%") + ending + "\" goto copy\n";
+    s += "fc /b \"%~2\" \"%target%%name%\" >nul\nif errorlevel 1 goto copy\n";
+    s += "set /a skipped+=1\ngoto :eof\n";
+    s += ":copy\n";
+    s += "copy /y \"%~2\" \"%target%%name%\" >nul\nif errorlevel 1 goto failed\n";
     s += "set \"number=\"\n";
-    s += std::string("\"%bin%") + std::string(form.program) + ".exe\" " + exporter_arguments(job, false) +
+    s += std::string("\"%bin%") + form.program + ".exe\" " + exporter_arguments(job, false) +
          " >\"%target%collect.number\"\n";
-    s += "set /p number=<\"%target%collect.number\"\n";
+    s += "for /f \"usebackq delims=\" %%N in (\"%target%collect.number\") do set \"number=%%N\"\n";
     s += "del \"%target%collect.number\"\n";
-    s += std::string("if not exist \"%target%") + std::string(form.written) + "\" (\n";
-    s += "  echo not converted: %~2 1>&2\n  set /a failed+=1\n  goto :eof\n)\n";
-    s += std::string("move /y \"%target%") + std::string(form.written) + "\" \"%target%%stem%" + ending + "\" >nul\n";
+    s += std::string("if not exist \"%target%") + form.written + "\" goto not_converted\n";
+    s += std::string("move /y \"%target%") + form.written + "\" \"%target%%stem%" + ending + "\" >nul\n";
     s += "rem The exporter's numbered copies: the file's own name stands for them.\n";
     s += std::string("del \"%target%%number%.txt\" \"%target%%number%") + ending + "\" 2>nul\n";
     if (job.debug) {
-        s += "\"%bin%tabread.exe\" \"%target%\" \"%name%\" %header_lines% 0 \"%target%" +
+        s += std::string("\"%bin%tabread.exe\" \"%target%\" \"%name%\" %header_lines% 0 \"%target%") +
              bat_text(job.tabread_settings) + "\" >nul\n";
         s += "if exist \"%target%tabread.htm\" move /y \"%target%tabread.htm\" \"%target%%stem%.htm\" >nul\n";
     }
     s += "set /a converted+=1\ngoto :eof\n";
+    s += ":not_converted\n";
+    s += "echo not converted: %~2 1>&2\n";
+    s += ":failed\n";
+    s += "set /a failed+=1\ngoto :eof\n";
     return s;
 }
 

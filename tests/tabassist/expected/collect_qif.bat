@@ -18,8 +18,14 @@ set converted=0
 set skipped=0
 set failed=0
 
-for %%F in ("C:\KMG 1\LD*.txt") do call :convert 1 "%%~fF" "%%~nxF" "%%~nF"
-for %%F in ("D:\Daten\LD*.txt") do call :convert 2 "%%~fF" "%%~nxF" "%%~nF"
+pushd "C:\KMG 1\" && (
+  for %%F in (LD*.txt) do call :convert 1 "%%~fF" "%%~nxF" "%%~nF"
+  popd
+)
+pushd "D:\Daten\" && (
+  for %%F in (LD*.txt) do call :convert 2 "%%~fF" "%%~nxF" "%%~nF"
+  popd
+)
 
 "%bin%tallybook.exe" "%target%" >nul
 echo %converted% protocols converted, %skipped% converted before, %failed% failed.
@@ -30,27 +36,29 @@ rem One protocol: the source's number, its path, its name, its name without endi
 :convert
 set "name=%~1_%~3"
 set "stem=%~1_%~4"
-if exist "%target%%name%" if exist "%target%%stem%.qif" fc /b "%~2" "%target%%name%" >nul && (
-  set /a skipped+=1
-  goto :eof
-)
-copy /y "%~2" "%target%%name%" >nul || (
-  set /a failed+=1
-  goto :eof
-)
+if not exist "%target%%name%" goto copy
+if not exist "%target%%stem%.qif" goto copy
+fc /b "%~2" "%target%%name%" >nul
+if errorlevel 1 goto copy
+set /a skipped+=1
+goto :eof
+:copy
+copy /y "%~2" "%target%%name%" >nul
+if errorlevel 1 goto failed
 set "number="
 "%bin%tabqif.exe" "%target%" "%name%" %header_lines% 0 >"%target%collect.number"
-set /p number=<"%target%collect.number"
+for /f "usebackq delims=" %%N in ("%target%collect.number") do set "number=%%N"
 del "%target%collect.number"
-if not exist "%target%tabqif.qif" (
-  echo not converted: %~2 1>&2
-  set /a failed+=1
-  goto :eof
-)
+if not exist "%target%tabqif.qif" goto not_converted
 move /y "%target%tabqif.qif" "%target%%stem%.qif" >nul
 rem The exporter's numbered copies: the file's own name stands for them.
 del "%target%%number%.txt" "%target%%number%.qif" 2>nul
 "%bin%tabread.exe" "%target%" "%name%" %header_lines% 0 "%target%tabulix.ini" >nul
 if exist "%target%tabread.htm" move /y "%target%tabread.htm" "%target%%stem%.htm" >nul
 set /a converted+=1
+goto :eof
+:not_converted
+echo not converted: %~2 1>&2
+:failed
+set /a failed+=1
 goto :eof

@@ -18,8 +18,14 @@ set converted=0
 set skipped=0
 set failed=0
 
-for %%F in ("C:\KMG 1\LD*.txt") do call :convert 1 "%%~fF" "%%~nxF" "%%~nF"
-for %%F in ("D:\Daten\LD*.txt") do call :convert 2 "%%~fF" "%%~nxF" "%%~nF"
+pushd "C:\KMG 1\" && (
+  for %%F in (LD*.txt) do call :convert 1 "%%~fF" "%%~nxF" "%%~nF"
+  popd
+)
+pushd "D:\Daten\" && (
+  for %%F in (LD*.txt) do call :convert 2 "%%~fF" "%%~nxF" "%%~nF"
+  popd
+)
 
 "%bin%tallybook.exe" "%target%" >nul
 echo %converted% protocols converted, %skipped% converted before, %failed% failed.
@@ -30,25 +36,27 @@ rem One protocol: the source's number, its path, its name, its name without endi
 :convert
 set "name=%~1_%~3"
 set "stem=%~1_%~4"
-if exist "%target%%name%" if exist "%target%%stem%.xls" fc /b "%~2" "%target%%name%" >nul && (
-  set /a skipped+=1
-  goto :eof
-)
-copy /y "%~2" "%target%%name%" >nul || (
-  set /a failed+=1
-  goto :eof
-)
+if not exist "%target%%name%" goto copy
+if not exist "%target%%stem%.xls" goto copy
+fc /b "%~2" "%target%%name%" >nul
+if errorlevel 1 goto copy
+set /a skipped+=1
+goto :eof
+:copy
+copy /y "%~2" "%target%%name%" >nul
+if errorlevel 1 goto failed
 set "number="
 "%bin%tabxlsadd.exe" "C:\Vorlagen\vorlage 100%%.xlsx" "Messwerte" "%target%" "%name%" %header_lines% 0 >"%target%collect.number"
-set /p number=<"%target%collect.number"
+for /f "usebackq delims=" %%N in ("%target%collect.number") do set "number=%%N"
 del "%target%collect.number"
-if not exist "%target%qv2excel.xls" (
-  echo not converted: %~2 1>&2
-  set /a failed+=1
-  goto :eof
-)
+if not exist "%target%qv2excel.xls" goto not_converted
 move /y "%target%qv2excel.xls" "%target%%stem%.xls" >nul
 rem The exporter's numbered copies: the file's own name stands for them.
 del "%target%%number%.txt" "%target%%number%.xls" 2>nul
 set /a converted+=1
+goto :eof
+:not_converted
+echo not converted: %~2 1>&2
+:failed
+set /a failed+=1
 goto :eof
