@@ -12,8 +12,6 @@ namespace tabulix::gui {
 
 namespace {
 
-constexpr const char* alternate_variant = "Sondertoleranz";
-
 constexpr std::array<dialog_control, 9> controls = {{
     {IDC_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD, TEXT_EXPRESS_WIZARD_NOTE, false},
     {IDC_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD, TEXT_EXTENDED_WIZARD_NOTE, false},
@@ -75,7 +73,7 @@ dialog_command linux_program(const command_host& host, const std::string& name, 
 dialog_command linux_statistics(const command_host& host, const dialog_choices& choices)
 {
     return linux_program(host, choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm",
-                         choices.variant_name.empty() ? "" : " --alternate", true);
+                         choices.alternate_tolerances ? " --alternate" : "", true);
 }
 
 // The editor when neither VISUAL nor EDITOR names one; empty when there is none.
@@ -92,7 +90,7 @@ std::string installed_editor()
 bool set_check_box(dialog_choices& choices, int id, bool checked)
 {
     switch (id) {
-    case IDC_ALTERNATE_TOLERANCES: choices.variant_name = checked ? alternate_variant : ""; return true;
+    case IDC_ALTERNATE_TOLERANCES: choices.alternate_tolerances = checked; return true;
     case IDC_HTML_DEBUG: choices.debug = checked; return true;
     default: return false;
     }
@@ -101,7 +99,7 @@ bool set_check_box(dialog_choices& choices, int id, bool checked)
 bool check_box_checked(const dialog_choices& choices, int id)
 {
     if (id == IDC_ALTERNATE_TOLERANCES)
-        return !choices.variant_name.empty();
+        return choices.alternate_tolerances;
     if (id == IDC_HTML_DEBUG)
         return choices.debug;
     return false;
@@ -140,7 +138,7 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     case IDC_STATISTICS:
         if (!host.windows)
             return linux_statistics(host, choices);
-        if (choices.variant_name.empty())
+        if (!choices.alternate_tolerances)
             return interpreted(located(host, choices.debug ? "tallybook_xlsm2.exe" : "tallybook_xlsm.exe") + " ",
                                platform::show_default, true);
         return started("wscript " + located(host, choices.debug ? "altlimits_book2.vbs" : "altlimits_book.vbs"),

@@ -6,12 +6,14 @@
 #include <span>
 #include <string>
 
+#include "platform/file_names.h"
+
 namespace tabulix::gui {
 
 // What the two check boxes of the dialog have chosen.
 struct dialog_choices {
-    bool debug = false;        // "HTML-Debug" checked
-    std::string variant_name;  // "Sondertoleranz" while "Alternate Tolerances" is checked
+    bool debug = false;                 // "HTML-Debug" checked
+    bool alternate_tolerances = false;  // "Alternate Tolerances" checked
 };
 
 // Records the new state of check box `id`. False when `id` is no check box.
@@ -62,7 +64,7 @@ struct command_host {
 command_host current_command_host();
 
 // The settings file the Settings command edits, in the current folder.
-inline constexpr const char* settings_file_name = "tabulix.ini";
+inline constexpr const char* settings_file_name = file_names::suite_settings;
 
 // Before the Linux Settings command: when the current folder has no settings
 // file, the sample settings file is copied into it, from beside this program

@@ -10,13 +10,7 @@ namespace tabulix::gui {
 
 namespace {
 
-std::string extension_of_file_name(std::string_view path)
-{
-    std::string name, extension;
-    path_file_name(name, path);
-    path_extension(extension, name);
-    return extension;
-}
+std::string extension_of_file_name(std::string_view path) { return path_extension(path_file_name(path)); }
 
 // The numbered file `number` + `extension` in the folder of `argument`. An
 // argument without any separator lies in the current folder, so the numbered
@@ -25,21 +19,18 @@ std::string numbered_path(std::string_view argument, const std::string& number, 
 {
     if (argument.find(platform::path_separator) == std::string_view::npos)
         return number + extension;
-    std::string folder;
-    path_folder(folder, argument);
+    const std::string folder = path_folder(argument);
     return folder + platform::path_separator + number + extension;
 }
 
 }  // namespace
-
-std::string number_text(int number) { return zero_padded(number, 4); }
 
 int rewrite_numbered_command(std::string& command)
 {
     const int number = take_leading_number(command);
     if (number == 0)
         return 0;
-    const std::string p = number_text(number);
+    const std::string p = four_digit_number(number);
 
     std::string t1, r1;
     if (!split_first_token(t1, r1, command))
@@ -60,9 +51,8 @@ int rewrite_numbered_command(std::string& command)
     std::string result = quote_if_blank(t1) + " ";
     if (e2.empty() && !e3.empty()) {
         result += quote_if_blank(numbered_path(t2, p, e3)) + " ";
-        std::string name, stem;
-        path_file_name(name, t3);
-        path_stem(stem, name);
+        const std::string name = path_file_name(t3);
+        const std::string stem = path_stem(name);
         if (!stem.empty())
             result += quote_if_blank(t3) + " ";
         result += r3;

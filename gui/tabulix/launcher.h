@@ -9,10 +9,6 @@
 
 namespace tabulix::gui {
 
-// The name of a numbered file without its extension: the number with at least
-// four digits, zeros in front (5 -> "0005", 12345 -> "12345").
-std::string number_text(int number);
-
 // Rewrites a command that begins with a number, in place, and returns the
 // number (0 when the command does not begin with one; a leading "0" token is
 // only removed). After the number:

@@ -17,7 +17,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabulix", help_text))
+    tabulix::frontend::set_program_name("tabulix");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     if (!tabulix::gui::run_launcher(tabulix::gui::launcher_argument_text()))
         tabulix::gui::show_main_dialog();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_names.h"
 #include "tabulix/batch_editor.h"
 #include "tabulix/commands.h"
 #include "frontend/frontend.h"
@@ -121,12 +122,12 @@ void run_command(const dialog_control& control, const dialog_command& command, c
     std::fflush(stdout);
     const int exit_code = run_dialog_command(command);
     if (exit_code == -1)
-        frontend::fail("tabulix", "cannot start", command.command_line);
+        frontend::fail("cannot start", command.command_line);
     if (!command.closes_dialog)
         return;
     if (control.id == IDC_STATISTICS && exit_code == 0) {
         const std::string folder = std::filesystem::current_path().string() + platform::path_separator;
-        std::fputs(("The report: " + folder + "tallybook.htm\n").c_str(), stdout);
+        std::fputs(("The report: " + folder + file_names::tallybook_report + "\n").c_str(), stdout);
     }
     wait_for_enter();
 }

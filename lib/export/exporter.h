@@ -33,9 +33,8 @@ struct exporter_arguments {
 exporter_arguments read_exporter_arguments(const std::vector<std::string>& arguments);
 
 // The file an exporter writes in the folder and the texts of its failures
-// ("<program>: <failure> <path>").
+// ("<program>: <failure> <path>", the program as main named it).
 struct exporter_output {
-    const char* program = "";         // name for messages: "tabcsv"
     const char* file_name = "";       // the output in the folder: "tabcsv.csv"
     const char* extension = "";       // of its numbered copy (run_exporter): ".csv"
     const char* create_failure = "";  // the output cannot be created: "cannot create the table"
@@ -98,7 +97,7 @@ int run_exporter(const exporter_arguments& arguments, const exporter_output& wha
 // be written is reported (frontend::fail) and leaves every old file as it
 // was; a rename that fails after others is reported too ("cannot put in
 // place FILE"). Gives the exit code.
-int finish_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+int finish_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
                                 const std::string& output_path, const char* extension);
 
 // The same for an output this run writes itself: `output` (the file
@@ -106,7 +105,7 @@ int finish_with_numbered_copies(const char* program, const exporter_arguments& a
 // are made from what this run wrote, never from what another run may have
 // put under output_path meanwhile. A write or close that fails is reported
 // as "<write_failure> <output_path>" (exit code 1) and changes no file.
-int commit_with_numbered_copies(const char* program, const exporter_arguments& arguments, const std::string& number,
+int commit_with_numbered_copies(const exporter_arguments& arguments, const std::string& number,
                                 platform::text_writer& output, const std::string& output_path, const char* extension,
                                 const char* write_failure);
 

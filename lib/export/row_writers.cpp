@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/workbook_script.h"
+
 namespace tabulix {
 
 namespace {
@@ -27,19 +29,6 @@ void append_xml_element(std::string& out, std::string_view tag, int value)
         out, tag,
         std::string_view(digits,
                          static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
-}
-
-// "objXlSheet.Cells(r, c).Value = " with the blank after the comma for
-// columns 1-9 only.
-void append_cell(std::string& out, int row, int column, std::string_view literal)
-{
-    out += "objXlSheet.Cells(";
-    out += std::to_string(row);
-    out += column < 10 ? ", " : ",";
-    out += std::to_string(column);
-    out += ").Value = ";
-    out += literal;
-    out += '\n';
 }
 
 }  // namespace
@@ -73,20 +62,21 @@ int write_xml_dataline(platform::text_writer& file, const protocol_row& row, con
 int write_vbs_cells(platform::text_writer& file, const protocol_row& row, const row_texts& texts, int previous_row)
 {
     const int r = previous_row + 1;
+    constexpr cell_comma comma = cell_comma::none_from_column_10;
     std::string out;
-    append_cell(out, r, 1, std::to_string(row.number));
-    append_cell(out, r, 2, std::to_string(row.measurement));
-    append_cell(out, r, 3, texts.nominal);
-    append_cell(out, r, 4, texts.value);
-    append_cell(out, r, 5, texts.up_tol);
-    append_cell(out, r, 6, texts.low_tol);
-    append_cell(out, r, 7, texts.diff);
-    append_cell(out, r, 8, texts.out_tol);
-    append_cell(out, r, 9, std::to_string(row.element1));
-    append_cell(out, r, 10, texts.spannweite1);
-    append_cell(out, r, 11, std::to_string(row.element2));
-    append_cell(out, r, 12, texts.spannweite2);
-    append_cell(out, r, 13, "\"" + row.mass_named + "\"");
+    append_number_cell(out, r, 1, std::to_string(row.number), comma);
+    append_number_cell(out, r, 2, std::to_string(row.measurement), comma);
+    append_number_cell(out, r, 3, texts.nominal, comma);
+    append_number_cell(out, r, 4, texts.value, comma);
+    append_number_cell(out, r, 5, texts.up_tol, comma);
+    append_number_cell(out, r, 6, texts.low_tol, comma);
+    append_number_cell(out, r, 7, texts.diff, comma);
+    append_number_cell(out, r, 8, texts.out_tol, comma);
+    append_number_cell(out, r, 9, std::to_string(row.element1), comma);
+    append_number_cell(out, r, 10, texts.spannweite1, comma);
+    append_number_cell(out, r, 11, std::to_string(row.element2), comma);
+    append_number_cell(out, r, 12, texts.spannweite2, comma);
+    append_text_cell(out, r, 13, row.mass_named, comma);
     file.write(out);
     return r;
 }

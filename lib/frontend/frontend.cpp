@@ -35,20 +35,36 @@ request lone_request()
 // Usage texts are the suite's own texts: in the terminal's character set.
 void put(std::string_view text) { platform::put_own_text(stdout, text); }
 
-// The line, and the system's reason where a file operation failed.
-void put_failure(std::string line)
+std::string program;
+
+// "PROGRAM: " and the text, and the reason where there is one, as one line.
+void put_failure(std::string_view text, std::string_view reason)
 {
-    if (const std::string reason = platform::take_file_error_reason(); !reason.empty())
+    std::string line;
+    line.append(program).append(": ").append(text);
+    if (!reason.empty())
         line.append(": ").append(reason);
+    line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+}
+
+std::string failure_text(std::string_view what, std::string_view file, file_form form)
+{
+    const std::string_view quote = form == file_form::quoted ? "\"" : "";
+    std::string text;
+    text.append(what).append(" ").append(quote).append(file).append(quote);
+    return text;
 }
 
 }  // namespace
 
+void set_program_name(std::string_view name) { program = name; }
+
+std::string_view program_name() { return program; }
+
 std::string_view suite_version() { return TABULIX_VERSION; }
 
-bool answer_help(std::string_view program, std::string_view usage)
+bool answer_help(std::string_view usage)
 {
     switch (lone_request()) {
     case request::none: return false;
@@ -89,30 +105,31 @@ void print_usage(std::string_view usage, std::FILE* stream)
     std::fflush(stream);
 }
 
-int fail(std::string_view program, std::string_view what, std::string_view file, file_form form)
+int fail(std::string_view what, std::string_view file, file_form form)
 {
-    const std::string_view quote = form == file_form::quoted ? "\"" : "";
-    std::string line;
-    line.append(program).append(": ").append(what).append(" ");
-    line.append(quote).append(file).append(quote);
-    put_failure(line);
+    put_failure(failure_text(what, file, form), platform::take_file_error_reason());
     return 1;
 }
 
-int fail(std::string_view program, std::string_view text)
+int fail(const platform::failure& failed, file_form form)
 {
-    std::string line;
-    line.append(program).append(": ").append(text);
-    put_failure(line);
+    put_failure(failure_text(failed.what, failed.file, form), failed.reason);
     return 1;
 }
 
-void report_missing_number(std::string_view program, std::string_view file)
+int exit_code(const platform::outcome& result, file_form form) { return result ? fail(*result, form) : 0; }
+
+int fail(std::string_view text)
 {
-    std::string line;
-    line.append(program).append(": no protocol number in ").append(file);
-    line.append(" (no measurement line in its first 99 lines)");
-    put_failure(line);
+    put_failure(text, platform::take_file_error_reason());
+    return 1;
+}
+
+void report_missing_number(std::string_view file)
+{
+    std::string text = "no protocol number in ";
+    text.append(file).append(" (no measurement line in its first 99 lines)");
+    put_failure(text, platform::take_file_error_reason());
 }
 
 }  // namespace tabulix::frontend

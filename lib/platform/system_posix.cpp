@@ -1,5 +1,6 @@
 // POSIX implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/file_names.h"
 #include "platform/temporary_files.h"
 #include "platform/textfile.h"
 
@@ -149,7 +150,7 @@ void install_interrupt_cleanup()
 bool rewrite_lock::acquire(const std::string& final_path)
 {
     release();
-    const std::string path = final_path + ".tabulix-lock";
+    const std::string path = final_path + file_names::lock_ending;
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -309,17 +310,6 @@ int run_and_wait(const process_request& request)
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-int run_script_host(const std::string& script_path)
-{
-    process_request request;
-    const std::string host = environment("TABULIX_SCRIPT_HOST");
-    request.arguments = {host.empty() ? program_folder() + "xlhost" : host, script_path};
-    request.stdin_file = "/dev/null";
-    request.stdout_file = "/dev/null";
-    request.stderr_file = "/dev/null";
-    return run_and_wait(request);
-}
-
 std::string find_program(const std::string& name)
 {
     const std::string path = environment("PATH");
@@ -339,14 +329,6 @@ std::string find_program(const std::string& name)
             return {};
         start = end + 1;
     }
-}
-
-std::string installed_ghostscript() { return find_program("gs"); }
-
-std::string environment(const std::string& name)
-{
-    const char* v = std::getenv(name.c_str());
-    return v ? std::string(v) : std::string();
 }
 
 bool set_environment(const std::string& name, const std::string& value)

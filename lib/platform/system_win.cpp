@@ -1,5 +1,6 @@
 // Windows implementation of the operating-system services.
 #include "platform/system.h"
+#include "platform/file_names.h"
 #include "platform/temporary_files.h"
 
 #include <windows.h>
@@ -159,7 +160,7 @@ void install_interrupt_cleanup() { SetConsoleCtrlHandler(remove_files_on_break, 
 bool rewrite_lock::acquire(const std::string& final_path)
 {
     release();
-    const std::string path = final_path + ".tabulix-lock";
+    const std::string path = final_path + file_names::lock_ending;
     // Unshared and deleted on close: the next run gets it once this one ends,
     // however it ends. A name that is busy (held, or being deleted) is tried again.
     for (int refused = 0;;) {
@@ -292,22 +293,6 @@ int run_and_wait(const process_request& request)
     return static_cast<int>(code);
 }
 
-int run_script_host(const std::string& script_path)
-{
-    process_request request;
-    const std::string host = environment("TABULIX_SCRIPT_HOST");
-    if (host.empty())
-        request.arguments = {"cscript", "//nologo", "//B", script_path};
-    else
-        request.arguments = {host, script_path};
-    request.stdin_file = "NUL";
-    request.stdout_file = "NUL";
-    request.stderr_file = "NUL";
-    request.creation_flags = CREATE_NO_WINDOW;
-    return run_and_wait(request);
-}
-
-std::string installed_ghostscript() { return {}; }
 
 std::string find_program(const std::string& name)
 {
@@ -318,12 +303,6 @@ std::string find_program(const std::string& name)
     if (n == 0 || n >= MAX_PATH)
         return {};
     return std::string(found, n);
-}
-
-std::string environment(const std::string& name)
-{
-    const char* v = std::getenv(name.c_str());
-    return v ? std::string(v) : std::string();
 }
 
 bool set_environment(const std::string& name, const std::string& value)

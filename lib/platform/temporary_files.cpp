@@ -2,6 +2,7 @@
 // ones that an interrupted run removes.
 #include "platform/temporary_files.h"
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 
 #include <atomic>
@@ -89,7 +90,7 @@ std::string create_under_run_name(const std::string& final_path, Create create)
     install_cleanup_once();
     const std::string stem = final_path + "." + std::to_string(detail::process_id()) + "-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string candidate = stem + std::to_string(++counter) + ".tabulix-tmp";
+        const std::string candidate = stem + std::to_string(++counter) + file_names::temporary_ending;
         bool taken = false;
         if (create(candidate, taken))
             return candidate;

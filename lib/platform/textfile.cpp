@@ -549,9 +549,6 @@ bool read_answer_line(std::FILE* in, std::string& answer)
     while (first < answer.size() && is_space(answer[first]))
         ++first;
     answer.erase(0, first);
-    std::string converted;
-    if (utf8_line_to_windows_1252(answer, converted))
-        answer = converted;
     return any;
 }
 

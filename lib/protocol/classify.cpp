@@ -6,7 +6,7 @@ namespace tabulix {
 
 namespace {
 
-bool all_columns(std::string_view line, int from, int to, int (*test)(char))
+bool all_columns(std::string_view line, int from, int to, bool (*test)(char))
 {
     for (int column = from; column <= to; ++column) {
         if (!test(char_at(line, column)))
@@ -38,23 +38,21 @@ bool is_tenth_seconds_angle(std::string_view line, int c)
 namespace {
 
 // is_number_field column by column, for a field beyond the end of the line.
-int number_field_by_columns(std::string_view line, int first, int last, std::span<const int> points)
+bool number_field_by_columns(std::string_view line, int first, int last, std::span<const int> points)
 {
     for (int point : points) {
         if (!is_point_char(char_at(line, point)))
             continue;
         return all_columns(line, point + 1, last, is_digit_char) &&
-                       (point == first || is_digit_char(char_at(line, point - 1))) &&
-                       all_columns(line, first, point - 2, is_number_char)
-                   ? 1
-                   : 0;
+               (point == first || is_digit_char(char_at(line, point - 1))) &&
+               all_columns(line, first, point - 2, is_number_char);
     }
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int is_number_field(std::string_view line, int first, int last, std::span<const int> points)
+bool is_number_field(std::string_view line, int first, int last, std::span<const int> points)
 {
     if (first < 1 || line.size() < static_cast<std::size_t>(last))
         return number_field_by_columns(line, first, last, points);
@@ -67,36 +65,32 @@ int is_number_field(std::string_view line, int first, int last, std::span<const 
             continue;
         for (int c = point + 1; c <= last; ++c) {
             if (!is_digit_char(s[c - 1]))
-                return 0;
+                return false;
         }
         if (point != first && !is_digit_char(s[point - 2]))
-            return 0;
+            return false;
         for (int c = first; c <= point - 2; ++c) {
             if (!is_number_char(s[c - 1]))
-                return 0;
+                return false;
         }
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
-int has_measurement_prefix(std::string_view line)
+bool has_measurement_prefix(std::string_view line)
 {
     if (line.size() < 75)
-        return 0;
+        return false;
     const char* s = line.data();
-    return is_number_char(s[0]) && is_number_char(s[1]) && is_number_char(s[2]) && is_number_char(s[3]) && s[4] == ' '
-               ? 1
-               : 0;
+    return is_number_char(s[0]) && is_number_char(s[1]) && is_number_char(s[2]) && is_number_char(s[3]) && s[4] == ' ';
 }
 
-int is_measurement_line(std::string_view line)
+bool is_measurement_line(std::string_view line)
 {
     if (!has_measurement_prefix(line))
-        return 0;
-    return is_number_field(line, 13, 20, nominal_point_columns) && is_number_field(line, 68, 75, value_point_columns)
-               ? 1
-               : 0;
+        return false;
+    return is_number_field(line, 13, 20, nominal_point_columns) && is_number_field(line, 68, 75, value_point_columns);
 }
 
 int angle_line_form(std::string_view line)
@@ -108,32 +102,28 @@ int angle_line_form(std::string_view line)
     return is_tenth_seconds_angle(line, 12) && is_tenth_seconds_angle(line, 67) ? 2 : 0;
 }
 
-int is_element_line(std::string_view line)
+bool is_element_line(std::string_view line)
 {
     return all_columns(line, 1, 3, is_number_char) && is_digit_char(char_at(line, 4)) &&
-                   is_blank_char(char_at(line, 5)) && all_columns(line, 6, 9, is_text_char)
-               ? 1
-               : 0;
+           is_blank_char(char_at(line, 5)) && all_columns(line, 6, 9, is_text_char);
 }
 
-int is_range_line(std::string_view line)
+bool is_range_line(std::string_view line)
 {
     return all_columns(line, 1, 5, is_blank_char) && all_columns(line, 6, 9, is_text_char) &&
-                   is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60)) &&
-                   is_number_field(line, 67, 75, value_point_columns)
-               ? 1
-               : 0;
+           is_digit_char(char_at(line, 43)) && is_digit_or_minus(char_at(line, 60)) &&
+           is_number_field(line, 67, 75, value_point_columns);
 }
 
 line_kind classify_line(std::string_view line)
 {
     // The recognisers are pure: the first shape that fits, highest kind
     // first, decides.
-    if (is_measurement_line(line) == 1 || angle_line_form(line) > 0)
+    if (is_measurement_line(line) || angle_line_form(line) > 0)
         return line_measurement;
-    if (is_element_line(line) == 1)
+    if (is_element_line(line))
         return line_element;
-    if (is_range_line(line) == 1)
+    if (is_range_line(line))
         return line_range;
     return line_other;
 }

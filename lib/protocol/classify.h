@@ -26,16 +26,16 @@ inline constexpr int value_point_columns[] = {72, 71, 73, 70, 74, 69, 68};
 // A right-aligned decimal number in columns first..last whose point stands in
 // one of the candidate columns (the first point found decides): digits after
 // the point up to `last`, a digit just before it (unless it is in `first`),
-// and blanks, digits, points or minus signs before that. 1 or 0.
-int is_number_field(std::string_view line, int first, int last, std::span<const int> points);
+// and blanks, digits, points or minus signs before that.
+bool is_number_field(std::string_view line, int first, int last, std::span<const int> points);
 
 // Columns 1-4 blanks, digits, points or minus signs, column 5 a blank, and
-// column 75 present: what measurement and angle lines share. 1 or 0.
-int has_measurement_prefix(std::string_view line);
+// column 75 present: what measurement and angle lines share.
+bool has_measurement_prefix(std::string_view line);
 
 // Measurement line with decimal values: nominal value right-aligned to
-// column 20 and actual value right-aligned to column 75. 1 or 0.
-int is_measurement_line(std::string_view line);
+// column 20 and actual value right-aligned to column 75.
+bool is_measurement_line(std::string_view line);
 
 // Measurement line with angle values (degrees, minutes, seconds) in columns
 // 12-20 and 67-75: 1 for whole seconds (12°30'45), 2 for seconds with one
@@ -43,12 +43,12 @@ int is_measurement_line(std::string_view line);
 int angle_line_form(std::string_view line);
 
 // Element line: element number right-aligned to column 4, a word from
-// column 6. 1 or 0.
-int is_element_line(std::string_view line);
+// column 6.
+bool is_element_line(std::string_view line);
 
 // Range line: blank columns 1-5, a word from column 6, the referenced element
-// in column 43, a range value right-aligned to column 75. 1 or 0.
-int is_range_line(std::string_view line);
+// in column 43, a range value right-aligned to column 75.
+bool is_range_line(std::string_view line);
 
 // The highest kind whose shape the line fits.
 line_kind classify_line(std::string_view line);

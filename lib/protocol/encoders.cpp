@@ -19,7 +19,7 @@ std::string_view xml_entity(char c)
 
 }  // namespace
 
-int xml_escape(std::string& dest, std::string_view text)
+void xml_escape(std::string& dest, std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -31,7 +31,6 @@ int xml_escape(std::string& dest, std::string_view text)
             out.append(entity);
     }
     dest = std::move(out);
-    return 0;
 }
 
 std::string double_quotes(std::string_view text)

@@ -158,7 +158,7 @@ int read_measurement(std::string_view line, double& nominal, double& up_tol, dou
                      double& diff, double& out_tol)
 {
     const int form = angle_line_form(line);
-    if (form == 0 && is_measurement_line(line) == 0)
+    if (form == 0 && !is_measurement_line(line))
         return 0;
     nominal = field_value_in_form(line, 6, 20, form);
     up_tol = field_value_in_form(line, 28, 43, form);

@@ -2,15 +2,13 @@
 
 namespace tabulix {
 
-bool rewrite_text_file(platform::text_reader& input, const std::string& input_path, std::size_t piece_length,
-                       const std::string& target_path, const std::function<void(std::string&)>& change,
-                       std::string& message)
+platform::outcome rewrite_text_file(platform::text_reader& input, const std::string& input_path,
+                                    std::size_t piece_length, const std::string& target_path,
+                                    const std::function<void(std::string&)>& change)
 {
     platform::text_writer output;
-    if (!output.open(target_path, platform::write_mode::rewrite)) {
-        message = "cannot write " + target_path;
-        return false;
-    }
+    if (!output.open(target_path, platform::write_mode::rewrite))
+        return platform::file_failure("cannot write", target_path);
     std::string piece;
     while (input.read_line(piece, piece_length)) {
         change(piece);
@@ -21,14 +19,11 @@ bool rewrite_text_file(platform::text_reader& input, const std::string& input_pa
     input.close();
     if (read_failed) {
         output.discard();
-        message = "cannot read " + input_path;
-        return false;
+        return platform::file_failure("cannot read", input_path);
     }
-    if (!output.commit()) {
-        message = "cannot write " + target_path;
-        return false;
-    }
-    return true;
+    if (!output.commit())
+        return platform::file_failure("cannot write", target_path);
+    return {};
 }
 
 }  // namespace tabulix

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/textfile.h"
 
 namespace tabulix {
@@ -15,10 +16,10 @@ namespace tabulix {
 // the temporary file in the place of target_path with a rename; the target keeps
 // its permissions. Runs that may rewrite one file at once hold a
 // platform::rewrite_lock on it from before they open the input. On any failure the temporary file
-// is removed, the target stays as it was, `message` says what failed (naming the
-// file) and the result is false.
-bool rewrite_text_file(platform::text_reader& input, const std::string& input_path, std::size_t piece_length,
-                       const std::string& target_path, const std::function<void(std::string&)>& change,
-                       std::string& message);
+// is removed, the target stays as it was, and the failure ("cannot read" or
+// "cannot write" and the file) is given back.
+platform::outcome rewrite_text_file(platform::text_reader& input, const std::string& input_path,
+                                    std::size_t piece_length, const std::string& target_path,
+                                    const std::function<void(std::string&)>& change);
 
 }  // namespace tabulix

@@ -154,7 +154,7 @@ int substring_at(std::string& dest, std::string_view src, int from, int to)
     return text_to_int(dest);
 }
 
-int replace_char(std::string& dest, std::string_view src, char replacement, char to_replace)
+void replace_char(std::string& dest, std::string_view src, char replacement, char to_replace)
 {
     std::string copy(src);
     for (char& c : copy) {
@@ -162,7 +162,6 @@ int replace_char(std::string& dest, std::string_view src, char replacement, char
             c = replacement;
     }
     dest = std::move(copy);
-    return 0;
 }
 
 std::string zero_padded(int number, int width)
@@ -175,6 +174,8 @@ std::string zero_padded(int number, int width)
             c = '0';
     return result;
 }
+
+std::string four_digit_number(int number) { return zero_padded(number, 4); }
 
 std::string ascii_lowered(std::string_view text)
 {

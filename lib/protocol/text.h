@@ -41,8 +41,7 @@ double text_to_double(std::string_view text);
 int substring_at(std::string& dest, std::string_view src, int from, int to);
 
 // Copies src into dest with every `to_replace` byte turned into `replacement`.
-// Returns 0.
-int replace_char(std::string& dest, std::string_view src, char replacement, char to_replace);
+void replace_char(std::string& dest, std::string_view src, char replacement, char to_replace);
 
 // Powers of ten that a double holds exactly: 1e0 to 1e22.
 inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -52,6 +51,10 @@ inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // turned into zeros: zero_padded(7, 4) is "0007". A number wider than
 // `width` is printed whole.
 std::string zero_padded(int number, int width);
+
+// The number of a protocol or of a numbered file, as the suite names its
+// files: zero_padded in four columns (17 -> "0017", 12345 -> "12345").
+std::string four_digit_number(int number);
 
 // What without_line_end does with a line that is only its line end "\n".
 enum class lone_line_end {
@@ -79,19 +82,22 @@ inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 // return, vertical tab, form feed.
 inline bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Character classes; each answers 1 or 0. (Inline: the recognisers call
-// them for every column they test.)
-inline int is_digit_char(char c) { return c >= '0' && c <= '9' ? 1 : 0; }                    // '0'-'9'
-inline int is_minus_char(char c) { return c == '-' ? 1 : 0; }                                // '-'
-inline int is_digit_or_minus(char c) { return is_digit_char(c) + is_minus_char(c); }         // '0'-'9' and '-'
-inline int is_point_char(char c) { return c == '.' ? 1 : 0; }                                // '.'
-inline int is_blank_char(char c) { return c == ' ' ? 1 : 0; }                                // ' '
-inline int is_degree_char(char c) { return static_cast<unsigned char>(c) == 0xB0 ? 1 : 0; }  // byte 0xB0
-inline int is_apostrophe_char(char c) { return c == '\'' ? 1 : 0; }                          // '\''
+// Character classes. (Inline: the recognisers call them for every column
+// they test.)
+inline bool is_digit_char(char c) { return c >= '0' && c <= '9'; }                      // '0'-'9'
+inline bool is_minus_char(char c) { return c == '-'; }                                  // '-'
+inline bool is_digit_or_minus(char c) { return is_digit_char(c) || is_minus_char(c); }  // '0'-'9' and '-'
+inline bool is_point_char(char c) { return c == '.'; }                                  // '.'
+inline bool is_blank_char(char c) { return c == ' '; }                                  // ' '
+inline bool is_degree_char(char c) { return static_cast<unsigned char>(c) == 0xB0; }    // byte 0xB0
+inline bool is_apostrophe_char(char c) { return c == '\''; }                            // '\''
 // Blank, digit, point or minus: what may stand in the integer part of a
 // right-aligned printed number, leading blanks included.
-inline int is_number_char(char c) { return is_blank_char(c) + is_digit_char(c) + is_point_char(c) + is_minus_char(c); }
+inline bool is_number_char(char c)
+{
+    return is_blank_char(c) || is_digit_char(c) || is_point_char(c) || is_minus_char(c);
+}
 // Neither blank, nor digit, nor point. Minus and '\0' are text characters.
-inline int is_text_char(char c) { return 1 - is_blank_char(c) - is_digit_char(c) - is_point_char(c); }
+inline bool is_text_char(char c) { return !is_blank_char(c) && !is_digit_char(c) && !is_point_char(c); }
 
 }  // namespace tabulix

@@ -119,28 +119,28 @@ std::string quote_if_blank(std::string_view text)
     return quoted;
 }
 
-void path_folder(std::string& dest, std::string_view path)
+std::string path_folder(std::string_view path)
 {
     const int separator = last_separator(path);
-    dest.assign(separator == 0 ? std::string_view() : column_view(path, 1, separator - 1));
+    return std::string(separator == 0 ? std::string_view() : column_view(path, 1, separator - 1));
 }
 
-void path_file_name(std::string& dest, std::string_view path)
+std::string path_file_name(std::string_view path)
 {
     const int separator = last_separator(path);
-    dest.assign(column_view(path, separator + 1, length_of(path)));
+    return std::string(column_view(path, separator + 1, length_of(path)));
 }
 
-void path_stem(std::string& dest, std::string_view name)
+std::string path_stem(std::string_view name)
 {
     const int point = inner_last_point(name);
-    dest.assign(point == 0 ? name : column_view(name, 1, point - 1));
+    return std::string(point == 0 ? name : column_view(name, 1, point - 1));
 }
 
-void path_extension(std::string& dest, std::string_view name)
+std::string path_extension(std::string_view name)
 {
     const int point = inner_last_point(name);
-    dest.assign(point == 0 ? std::string_view() : column_view(name, point, length_of(name)));
+    return std::string(point == 0 ? std::string_view() : column_view(name, point, length_of(name)));
 }
 
 int take_leading_number(std::string& text)

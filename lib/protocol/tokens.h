@@ -38,15 +38,15 @@ std::vector<std::string> process_command_line();
 std::string quote_if_blank(std::string_view text);
 
 // The text before the last separator; empty when there is none.
-void path_folder(std::string& dest, std::string_view path);
+std::string path_folder(std::string_view path);
 // The text after the last separator; the whole text when there is none.
-void path_file_name(std::string& dest, std::string_view path);
+std::string path_file_name(std::string_view path);
 // The text before the last point; the whole name when it has no point or ends
 // with its last point.
-void path_stem(std::string& dest, std::string_view name);
+std::string path_stem(std::string_view name);
 // The text from the last point (included) to the end; empty when there is no
 // point or the point is the last character.
-void path_extension(std::string& dest, std::string_view name);
+std::string path_extension(std::string_view name);
 
 // When text begins with a token of digits only and more text follows it, the
 // token is removed from text and its value returned. An empty quoted first token

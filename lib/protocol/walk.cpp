@@ -13,21 +13,18 @@ namespace {
 constexpr int search_limit = 100;
 
 struct search_hit {
-    int found = 0;        // 1 found, 0 end of the protocol, -1 search limit
+    number_search found = number_search::ended;
     int lines = 0;        // lines read by this search
     int measurement = 0;  // columns 1-4 of the measurement line
     int previous = 0;     // columns 1-4 of the line before it (0 for none)
 };
 
-int is_decimal_or_angle_line(std::string_view line)
-{
-    return is_measurement_line(line) + angle_line_form(line) > 0 ? 1 : 0;
-}
+bool is_decimal_or_angle_line(std::string_view line) { return is_measurement_line(line) || angle_line_form(line) > 0; }
 
 bool is_numbered_measurement_line(std::string_view line, const number_scan& scan)
 {
     const auto is_measurement = scan.is_measurement ? scan.is_measurement : is_decimal_or_angle_line;
-    return is_measurement(line) != 0 && column_view(line, 1, 4) != "    ";
+    return is_measurement(line) && column_view(line, 1, 4) != "    ";
 }
 
 // Reads on until a numbered measurement line, in pieces of at most `chars`
@@ -41,11 +38,11 @@ search_hit find_measurement_line(platform::text_reader& protocol, std::string& l
     while (protocol.read_line(line, chars)) {
         ++hit.lines;
         if (hit.lines >= search_limit) {
-            hit.found = -1;
+            hit.found = number_search::gave_up;
             return hit;
         }
         if (is_numbered_measurement_line(line, scan)) {
-            hit.found = 1;
+            hit.found = number_search::found;
             hit.measurement = line_number(line);
             hit.previous = line_number(previous);
             return hit;
@@ -57,25 +54,28 @@ search_hit find_measurement_line(platform::text_reader& protocol, std::string& l
 
 }  // namespace
 
-int protocol_number(std::string& dest, const std::string& path) { return protocol_number(dest, path, number_scan{}); }
+number_search protocol_number(std::string& dest, const std::string& path)
+{
+    return protocol_number(dest, path, number_scan{});
+}
 
-int protocol_number(std::string& dest, const std::string& path, const number_scan& scan)
+number_search protocol_number(std::string& dest, const std::string& path, const number_scan& scan)
 {
     dest.clear();
     platform::text_reader protocol;
     if (!protocol.open(path))
-        return 0;
+        return number_search::ended;
     std::string line;
     std::string previous;
     const search_hit first = find_measurement_line(protocol, line, previous, scan.first_chars, scan);
     if (protocol.failed())
-        return protocol_unreadable;
-    if (first.found <= 0)
+        return number_search::unreadable;
+    if (first.found != number_search::found)
         return first.found;
     search_hit second = find_measurement_line(protocol, line, previous, scan.second_chars, scan);
     if (protocol.failed())
-        return protocol_unreadable;
-    if (second.found <= 0)
+        return number_search::unreadable;
+    if (second.found != number_search::found)
         second.measurement = second.previous = 0;
 
     // Both measurement lines after lines of the same number: that number names
@@ -85,10 +85,10 @@ int protocol_number(std::string& dest, const std::string& path, const number_sca
     if (same_previous && same_measurement)
         same_previous = false;
     protocol_number_text(dest, same_previous ? first.previous : first.measurement);
-    return first.lines;
+    return number_search::found;
 }
 
-void protocol_number_text(std::string& dest, int number) { dest = zero_padded(number, 4); }
+void protocol_number_text(std::string& dest, int number) { dest = four_digit_number(number); }
 
 long long walk_protocol(platform::text_reader& protocol, const walk_settings& settings)
 {

@@ -32,11 +32,14 @@ inline constexpr std::size_t protocol_line_chars = 254;
 // first numbered measurement line when the line before the second one holds
 // the same number (and the two measurement numbers differ), else the number
 // of the first measurement line; each of the two searches gives up after 99
-// lines. Returns 1 or more when a first measurement line was found, 0 when
-// the protocol ended (or could not be opened) before one, -1 when the search
-// gave up, and protocol_unreadable (the number empty) when a read failed.
-int protocol_number(std::string& dest, const std::string& path);
-inline constexpr int protocol_unreadable = -2;
+// lines. The result says how the search ended.
+enum class number_search {
+    found,       // a first measurement line was found (dest holds the number)
+    ended,       // the protocol ended, or could not be opened, before one
+    gave_up,     // the first search read 99 lines without one
+    unreadable,  // a read failed (dest is empty)
+};
+number_search protocol_number(std::string& dest, const std::string& path);
 
 // How a protocol number scan reads the protocol: the longest piece of a line
 // read at once in the first and in the second search, and the test that makes
@@ -45,11 +48,11 @@ struct number_scan {
     std::size_t first_chars = protocol_line_chars;
     std::size_t second_chars = protocol_line_chars;
     // nullptr: a measurement line with decimal or angle values.
-    int (*is_measurement)(std::string_view line) = nullptr;
+    bool (*is_measurement)(std::string_view line) = nullptr;
 };
 
 // The protocol number as above, scanned the given way.
-int protocol_number(std::string& dest, const std::string& path, const number_scan& scan);
+number_search protocol_number(std::string& dest, const std::string& path, const number_scan& scan);
 
 // A protocol number as text: right-aligned in four columns, blanks written as
 // zeros (17 -> "0017", -5 -> "00-5"; five digits stay five digits).

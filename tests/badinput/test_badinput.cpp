@@ -6,6 +6,7 @@
 // The table below gives, for each program, its command line (with
 // placeholders), its input and the outcome expected for every input case; the
 // test runs the cross product.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -56,6 +57,9 @@ constexpr std::array<const char*, case_count> case_names = {"missing_file",     
 
 // The cases whose content is bad (rather than the file's place or name).
 bool is_content_case(input_case c) { return c == empty_file || c == binary_file || c == long_line; }
+
+// Whether a text is exactly one line (defined with the checks below).
+bool is_one_line(const std::string& text);
 
 enum class outcome {
     none,          // the case does not apply to the program
@@ -303,6 +307,22 @@ void install_script_host(const placeholders& names)
 // What the exporters of workbooks leave: the workbook and its numbered copies.
 std::vector<std::string> workbook_outputs(const char* workbook) { return {workbook, "0001.txt", "0001.xls"}; }
 
+// tallybook's normal work: the folder with the protocol gives the statistics;
+// a folder that holds none (the input missing or a folder, or its content no
+// protocol) ends with one line that names the folder, and nothing written.
+void check_tallybook(const test::run_result& r, input_case c, const placeholders& names)
+{
+    if (c == odd_names) {
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.err, "");
+        return;
+    }
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, test::console("tallybook: no protocol in the folder " + names.dir + "\n"));
+    EXPECT_FALSE(test::exists(names.dir + "tallybook.csv"));
+    EXPECT_FALSE(test::exists(names.dir + "tallybook.htm"));
+}
+
 //                                missing unread folder unwrit outfold empty binary long names
 const program_entry programs[] = {
     {.label = "tabcsv",
@@ -408,6 +428,48 @@ const program_entry programs[] = {
      .outputs = {"{input}"},
      .prepare = [](const placeholders& names) { write_file(names.dir + "script.vbs", names.expand(template_script)); },
      .on_windows = false},
+    // The cells to gather of the folder's workbooks; without the settings file
+    // (or with a folder in its place) they are asked for.
+    {.label = "sheetcompare",
+     .program = "sheetcompare",
+     .arguments = {},
+     .input = "sheetcompare.ini",
+     .normal_input = "cell Messwerte!A5 Teil\r\n",
+     .outcomes = {R, F_in, R, F_out, F_out, F_in, F_in, F_in, R},
+     .first_output = "sheetcompare.csv",
+     .outputs = {"sheetcompare.csv", "sheetcompare.htm"},
+     .standard_input = "Messwerte!A5\n",
+     .fixed_name = true,
+     .prepare = [](const placeholders& names) { write_file(names.dir + "book.xlsx", example("template.xlsx")); },
+     .on_windows = false},
+    // The Express Wizard on answers from standard input: a protocol it cannot
+    // find is asked again until the input ends (nothing done); the converter's
+    // failure is its one line, and the wizard's exit code 1.
+    {.label = "tabassist",
+     .program = "tabassist",
+     .arguments = {"sheet", "0"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {R, R, R, R, R, R, R, R, R},
+     .first_output = "qv2xls.xls",
+     .outputs = {"qv2xls.xls"},
+     .standard_input = "{dir}{input}\n1\n\n",
+     .environment = {{"XDG_CONFIG_HOME", "{aux}"}, {"TABULIX_OPEN_WITH", "none"}},
+     .check_run =
+         [](const test::run_result& r, input_case c, const placeholders& names) {
+             const bool asked_again = c == missing_file || c == folder_as_file;
+             const bool converter_fails = c == unreadable_file || c == unwritable_folder || c == folder_as_output;
+             EXPECT_EQ(r.exit_code, converter_fails ? 1 : 0) << r.out;
+             if (asked_again) {
+                 EXPECT_NE(r.out.find("No file " + names.dir + names.input + "."), std::string::npos) << r.out;
+             }
+             if (converter_fails || is_content_case(c)) {
+                 EXPECT_TRUE(is_one_line(r.err)) << r.err;
+             } else {
+                 EXPECT_EQ(r.err, "");
+             }
+         },
+     .on_windows = false},
     {.label = "oemfix",
      .program = "oemfix",
      .arguments = {"{dir}{input}"},
@@ -467,6 +529,17 @@ const program_entry programs[] = {
              write_file(names.dir + "job.ctl", "1 0 \"" + names.dir + "out.pdf\"\r\n");
          },
      .cleanup = remove_freepdf_registry},
+    // The protocols' folder: a protocol that cannot be read is skipped and
+    // reported (its own test makes one); here the folder's other cases.
+    {.label = "tallybook",
+     .program = "tallybook",
+     .arguments = {"{dir}"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {R, NA, R, F_out, F_out, R, R, R, R},
+     .first_output = "tallybook.csv",
+     .outputs = {"tallybook.csv", "tallybook.htm"},
+     .check_run = check_tallybook},
     // The initial folder as the input, the answer on standard input.
     {.label = "savepick",
      .program = "savepick",
@@ -831,6 +904,22 @@ TEST_P(BadInput, EndsCleanly)
         break;
     case outcome::none: break;
     }
+}
+
+// The matrix has rows for every program of the suite (the build's list) and
+// runs no program that is not one, but for the stand-ins it starts.
+TEST(BadInputMatrix, CoversEveryProgramOfTheSuite)
+{
+    std::vector<std::string> covered;
+    for (const program_entry& entry : programs)
+        if (std::find(covered.begin(), covered.end(), entry.program) == covered.end())
+            covered.push_back(entry.program);
+    std::erase_if(covered, [](const std::string& p) { return p == "fake_gs" || p == "script_capture"; });
+    std::sort(covered.begin(), covered.end());
+    std::vector<std::string> suite = test::sorted_words(TABULIX_PROGRAMS);
+    if (platform::is_windows)  // the workbook host is built on Linux only
+        std::erase(suite, std::string("xlhost"));
+    EXPECT_EQ(covered, suite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BadInput, ::testing::ValuesIn(matrix_rows()), [](const auto& info) {

@@ -31,7 +31,6 @@ const std::string protocol_text = crlf(
     "   1 X        25.000                  0.050           -0.050         25.012           0.012                0.000\n");
 
 const exporter_output test_output = {
-    .program = "test_exporter_run",
     .file_name = "out.txt",
     .extension = ".out",
     .create_failure = "cannot create the output",

@@ -19,7 +19,7 @@ struct sample {
 };
 
 // Element 7, measurement 12, two referenced elements; the element text arrives
-// already encoded by the exporter.
+// XML-escaped by the XML exporter, as it stands for the workbook script.
 sample row_of(const std::string& mass_named)
 {
     sample s;
@@ -80,7 +80,7 @@ TEST(XmlDataline, SixteenLinesCountingOnFromThePreviousCount)
 
 TEST(VbsCells, ThirteenCellsOfTheNextSheetRow)
 {
-    const sample s = row_of("Kreis \"\"A\"\"");
+    const sample s = row_of("Kreis \"A\"");
     int result = 0;
     const std::string text =
         written([&](platform::text_writer& file) { result = write_vbs_cells(file, s.row, s.texts, 4); });

@@ -138,10 +138,10 @@ struct conversion {
 };
 
 // xmllint's verdict on a file: empty when it parses, else its messages.
-// Without xmllint (or under Windows) nothing is checked.
+// Without xmllint (or under Windows) the test is marked skipped.
 std::string xml_parser_errors(const std::string& path)
 {
-    if (platform::is_windows || !platform::file_exists("/usr/bin/xmllint"))
+    if (!test::has_reader("/usr/bin/xmllint"))
         return "";
     temp_folder io;
     platform::process_request request;

@@ -1,6 +1,7 @@
 // Every program answers a lone -h, --help (/? on Windows) with its usage text
 // on standard output and --version with the suite's version, exit code 0,
 // touching no file; anything else about its arguments stays as it was.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ std::vector<program_help> programs()
         {"vdascatter", "Usage: vdascatter.exe inputfile.vda"},
         {"vdacutter", "Usage: vdacutter.exe inputfile.vda"},
         {"tabulix", "Usage: tabulix [NUMBER] COMMAND"},
-        {"tallybook", ""},  // its usage text is checked by its own tests
+        {"tallybook", "usage: tallybook [--workbook]"},
+        {"tabassist", "Usage: tabassist sheet|multi 0|1"},
+        {"sheetcompare", "Usage: sheetcompare\n"},
     };
     if (!platform::is_windows)
         list.push_back({"xlhost", "Usage: xlhost SCRIPT"});
@@ -68,6 +71,16 @@ TEST(Help, EveryProgramAnswersHelpAndVersion)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(here.files(), std::vector<std::string>{});
     }
+}
+
+// The table above names every program the build makes, and only those.
+TEST(Help, TableNamesEveryProgramOfTheSuite)
+{
+    std::vector<std::string> listed;
+    for (const auto& p : programs())
+        listed.push_back(p.program);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, test::sorted_words(TABULIX_PROGRAMS));
 }
 
 TEST(Help, VersionIsTheProjectVersion) { EXPECT_EQ(frontend::suite_version(), TABULIX_VERSION); }

@@ -115,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_bytes(path, bytes);
 
     std::string number;
-    const int found = protocol_number(number, path);
-    fuzz::check(found >= -1, "protocol_number gives -1, 0 or a line count");
+    const number_search found = protocol_number(number, path);
+    fuzz::check(found != number_search::unreadable, "a protocol on disk is read to its end");
+    fuzz::check((found == number_search::found) == !number.empty(), "a number exactly when a line was found");
     fuzz::check(number.empty() || number.size() >= 4, "a protocol number has at least four digits");
 
     for (char separator : {decimal_comma, decimal_point}) {
@@ -137,8 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.element_text = [&](std::string& text) {
             if (separator == decimal_comma)
                 xml_escape(text, text);
-            else
-                text = double_quotes(text);
         };
         settings.row = [&](const protocol_row& row, const row_texts& t) {
             fuzz::check(row.count == ++rows, "rows are counted from 1");

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const tabread_result result =
         convert_protocol({folder, "protocol.txt", size % 2 ? "3" : "0", size % 5 ? "1" : "0", settings_path});
-    fuzz::check(result.exit_code == 0 && result.error.empty(), "a readable protocol converts");
+    fuzz::check(!result.failure, "a readable protocol converts");
     std::string table;
     fuzz::check(tabulix::platform::read_file_binary(folder + "tabread.htm", table), "the table is written");
     fuzz::check(table.starts_with("<table>\r\n") && table.ends_with("</table>\r\n"), "the table is complete");

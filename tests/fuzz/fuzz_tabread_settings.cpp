@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* protocol : {&printout, &quartis_export}) {
         fuzz::write_bytes(folder + "protocol.txt", *protocol);
         const tabread_result result = convert_protocol({folder, "protocol.txt", "1", "1", settings_path});
-        fuzz::check(result.exit_code == 0 && result.error.empty(), "a readable protocol converts");
+        fuzz::check(!result.failure, "a readable protocol converts");
     }
     return 0;
 }

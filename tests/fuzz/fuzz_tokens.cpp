@@ -14,6 +14,7 @@
 #include "tabulix/launcher.h"
 #include "platform/system.h"
 #include "protocol/codepage.h"
+#include "protocol/text.h"
 #include "protocol/tokens.h"
 
 namespace {
@@ -57,11 +58,10 @@ void check_tokens(std::string_view text)
 
 void check_path(std::string_view path)
 {
-    std::string folder, name, stem, extension;
-    path_folder(folder, path);
-    path_file_name(name, path);
-    path_stem(stem, name);
-    path_extension(extension, name);
+    const std::string folder = path_folder(path);
+    const std::string name = path_file_name(path);
+    const std::string stem = path_stem(name);
+    const std::string extension = path_extension(name);
     fuzz::check(name.find(platform::path_separator) == std::string::npos, "a file name holds no separator");
     if (path.find(platform::path_separator) != std::string_view::npos)
         fuzz::check(folder + platform::path_separator + name == path, "folder and file name make up the path");
@@ -86,7 +86,7 @@ void check_launch(std::string_view text)
         fuzz::check(!plan->arguments.empty() && plan->arguments[0] == plan->program, "the program comes first");
         fuzz::check(plan->interpreter_text == command, "the interpreter runs the whole command");
     }
-    fuzz::check(number_text(number).size() >= 4, "a numbered file has at least four digits");
+    fuzz::check(four_digit_number(number).size() >= 4, "a numbered file has at least four digits");
 }
 
 }  // namespace

@@ -41,13 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.close();
 
     const std::string& folder = fuzz::scratch_folder();
-    fuzz::check(
-        convert_point_file("fuzz", input, folder + "group.vda", folder + "group.htm", point_output::point_sets) == 0,
-        "point sets are written");
-    fuzz::check(convert_point_file("fuzz", input, folder + "scatter.vda", "", point_output::single_points) == 0,
+    fuzz::check(!convert_point_file(input, folder + "group.vda", folder + "group.htm", point_output::point_sets),
+                "point sets are written");
+    fuzz::check(!convert_point_file(input, folder + "scatter.vda", "", point_output::single_points),
                 "single points are written");
     std::string cut_folder = folder + "cut";
     std::filesystem::create_directory(cut_folder);
-    fuzz::check(cut_into_elements("fuzz", input, cut_folder) == 0, "element files are written");
+    fuzz::check(!cut_into_elements(input, cut_folder), "element files are written");
     return 0;
 }

@@ -26,7 +26,7 @@ TEST(XmlEscape, MarkupCharactersAndSharpS)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "'");
         std::string dest = "previous content";
-        EXPECT_EQ(xml_escape(dest, c.text), 0);
+        xml_escape(dest, c.text);
         EXPECT_EQ(dest, c.expected);
     }
 }

@@ -71,7 +71,7 @@ TEST(ReplaceChar, ReplacesEveryMatchKeepingTheLength)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.src << "'");
         std::string dest = "previous";
-        EXPECT_EQ(replace_char(dest, c.src, c.replacement, c.to_replace), 0);
+        replace_char(dest, c.src, c.replacement, c.to_replace);
         EXPECT_EQ(dest, c.result);
     }
     std::string same = "  5";
@@ -248,6 +248,15 @@ TEST(ZeroPadded, FillsTheWidthWithLeadingZeros)
     };
     for (const auto& c : cases)
         EXPECT_EQ(zero_padded(c.number, c.width), c.text) << c.number << " in " << c.width;
+}
+
+TEST(FourDigitNumber, FourDigitsAtLeastWithLeadingZeros)
+{
+    EXPECT_EQ(four_digit_number(5), "0005");
+    EXPECT_EQ(four_digit_number(123), "0123");
+    EXPECT_EQ(four_digit_number(9999), "9999");
+    EXPECT_EQ(four_digit_number(12345), "12345");
+    EXPECT_EQ(four_digit_number(9999999), "9999999");
 }
 
 TEST(AsciiLowered, LowersOnlyAsciiLetters)

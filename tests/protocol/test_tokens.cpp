@@ -139,26 +139,18 @@ TEST(PathParts, CutAtTheLastSeparatorAndTheLastPoint)
     for (const auto& c : cases) {
         const std::string path = native(c.path);
         SCOPED_TRACE(path);
-        std::string dest = "old";
-        path_folder(dest, path);
-        EXPECT_EQ(dest, native(c.folder));
-        path_file_name(dest, path);
-        EXPECT_EQ(dest, native(c.file_name));
-        path_stem(dest, path);
-        EXPECT_EQ(dest, native(c.stem));
-        path_extension(dest, path);
-        EXPECT_EQ(dest, native(c.extension));
+        EXPECT_EQ(path_folder(path), native(c.folder));
+        EXPECT_EQ(path_file_name(path), native(c.file_name));
+        EXPECT_EQ(path_stem(path), native(c.stem));
+        EXPECT_EQ(path_extension(path), native(c.extension));
     }
 }
 
 TEST(PathParts, OnlyThePlatformSeparatorSeparates)
 {
     const std::string other = platform::path_separator == '\\' ? "C:/bin/x.txt" : "C:\\bin\\x.txt";
-    std::string dest;
-    path_folder(dest, other);
-    EXPECT_EQ(dest, "");
-    path_file_name(dest, other);
-    EXPECT_EQ(dest, other);
+    EXPECT_EQ(path_folder(other), "");
+    EXPECT_EQ(path_file_name(other), other);
 }
 
 TEST(TakeLeadingNumber, RemovesAnAllDigitTokenWithTextBehindIt)

@@ -134,9 +134,12 @@ TEST(ProtocolNumber, FromTheFirstTwoMeasurementLines)
         test::temp_folder folder;
         test::write_file(folder / "p.txt", test::crlf(join(c.lines)));
         std::string number = "previous";
-        const int result = protocol_number(number, folder / "p.txt");
+        const number_search result = protocol_number(number, folder / "p.txt");
         EXPECT_EQ(number, c.expected);
-        EXPECT_EQ(result > 0 ? 1 : result, c.result);
+        // The table's results: 1 found, 0 the protocol ended, -1 the search gave up.
+        EXPECT_EQ(result, c.result == 1   ? number_search::found
+                          : c.result == 0 ? number_search::ended
+                                          : number_search::gave_up);
     }
 }
 
@@ -144,7 +147,7 @@ TEST(ProtocolNumber, MissingProtocolGivesTheEmptyText)
 {
     test::temp_folder folder;
     std::string number = "previous";
-    EXPECT_EQ(protocol_number(number, folder / "missing.txt"), 0);
+    EXPECT_EQ(protocol_number(number, folder / "missing.txt"), number_search::ended);
     EXPECT_EQ(number, "");
 }
 

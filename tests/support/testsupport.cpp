@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/system.h"
 #include "platform/textfile.h"
 
@@ -139,6 +141,36 @@ run_result run_tool(const std::string& name, const std::vector<std::string>& arg
     result.out = read_file(io / "stdout");
     result.err = read_file(io / "stderr");
     return result;
+}
+
+std::vector<std::string> sorted_words(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+namespace {
+
+void mark_skipped(const std::string& why) { GTEST_SKIP() << why; }
+
+}  // namespace
+
+bool has_reader(const std::string& path)
+{
+    if (platform::is_windows)
+        mark_skipped("the outside reader " + path + " runs on Linux only");
+    else if (!platform::file_exists(path))
+        mark_skipped(path + " is not installed (scripts/install-deps test installs it)");
+    else
+        return true;
+    return false;
 }
 
 }  // namespace tabulix::test

@@ -58,6 +58,17 @@ std::string stand_in_path(const std::string& name);
 // the suite's programs returns) is tried twice more before it counts.
 int start_and_wait(const platform::process_request& request);
 
+// The blank-separated words of a text, sorted (the program list a test is
+// given, TABULIX_PROGRAMS).
+std::vector<std::string> sorted_words(std::string_view text);
+
+// Whether the outside reader at `path` (xmllint, python3, ...) that a test
+// reads outputs back with is there. When it is not, or on Windows (the
+// readers are Linux programs), the running test is marked skipped with the
+// reason, so that a missing reader shows in the results, and goes on with its
+// other checks. scripts/install-deps installs every reader.
+bool has_reader(const std::string& path);
+
 run_result run_tool(const std::string& name, const std::vector<std::string>& args,
                     const std::string& working_folder = "", const std::string& stdin_text = "");
 

@@ -15,6 +15,8 @@
 namespace tabulix {
 namespace {
 
+const std::string expected_dir = std::string(TABULIX_SOURCE_DIR) + "/tests/tabassist/expected/";
+
 using test::crlf;
 using test::read_file;
 using test::run_tool;
@@ -194,7 +196,7 @@ TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
                   "3 protocols converted, 0 converted before, 0 failed.\n"
                   "Statistics: WORK/out/tallybook.htm\n");
     EXPECT_EQ(script(name),
-              read_file(std::string(TABULIX_EXPECTED_DIR) + "collect_table_debug" + platform::batch_script_extension));
+              read_file(expected_dir + "collect_table_debug" + platform::batch_script_extension));
     std::vector<std::string> made = {"1_p1.csv", "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
                                      "1_p2.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
                                      name,       "tallybook.csv", "tallybook.htm"};
@@ -293,7 +295,7 @@ TEST(CollectScript, EachOutputAndPlatformForm)
             job.target = "C:\\Sammel\\";
             job.program_folder = "C:\\Programme\\tabulix\\";
         }
-        EXPECT_EQ(tabassist::collect_script(job), read_file(std::string(TABULIX_EXPECTED_DIR) + c.expected));
+        EXPECT_EQ(tabassist::collect_script(job), read_file(expected_dir + c.expected));
     }
 }
 

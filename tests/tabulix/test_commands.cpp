@@ -87,15 +87,17 @@ TEST(DialogCommands, CheckBoxesSwitchTheVariantsOnAndOffAgain)
     EXPECT_TRUE(set_check_box(choices, IDC_HTML_DEBUG, false));
     EXPECT_EQ(extended(), "wscript assist_multi.vbs 0");
 
+    auto statistics = [&] { return command_for_button(IDC_STATISTICS, choices, windows_host)->command_line; };
     EXPECT_TRUE(set_check_box(choices, IDC_ALTERNATE_TOLERANCES, true));
-    EXPECT_EQ(choices.variant_name, "Sondertoleranz");
+    EXPECT_TRUE(check_box_checked(choices, IDC_ALTERNATE_TOLERANCES));
+    EXPECT_EQ(statistics(), "wscript altlimits_book.vbs");
     EXPECT_TRUE(set_check_box(choices, IDC_ALTERNATE_TOLERANCES, false));
-    EXPECT_EQ(choices.variant_name, "");
-    EXPECT_EQ(command_for_button(IDC_STATISTICS, choices, windows_host)->command_line, "tallybook_xlsm.exe ");
+    EXPECT_FALSE(check_box_checked(choices, IDC_ALTERNATE_TOLERANCES));
+    EXPECT_EQ(statistics(), "tallybook_xlsm.exe ");
 
     // Buttons are no check boxes.
     EXPECT_FALSE(set_check_box(choices, IDC_STATISTICS, true));
-    EXPECT_EQ(choices.variant_name, "");
+    EXPECT_FALSE(check_box_checked(choices, IDC_ALTERNATE_TOLERANCES));
     EXPECT_FALSE(choices.debug);
 }
 

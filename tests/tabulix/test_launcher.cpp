@@ -19,15 +19,6 @@ std::string native(std::string text)
     return text;
 }
 
-TEST(NumberText, FourDigitsAtLeastWithLeadingZeros)
-{
-    EXPECT_EQ(number_text(5), "0005");
-    EXPECT_EQ(number_text(123), "0123");
-    EXPECT_EQ(number_text(9999), "9999");
-    EXPECT_EQ(number_text(12345), "12345");
-    EXPECT_EQ(number_text(9999999), "9999999");
-}
-
 TEST(RewriteNumberedCommand, RewritesTheFileArgumentsOfANumberedCommand)
 {
     struct {

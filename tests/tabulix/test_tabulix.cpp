@@ -164,7 +164,9 @@ TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
     for (const char* text : {"Express Wizard: Convert Values into an Excel-Sheet",
                              "Extended Wizard: Create Script and collect multiple Sources", "No batch files"})
         EXPECT_NE(last_.out.find(text), std::string::npos) << text;
-    EXPECT_EQ(last_.err, "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\n");
+    EXPECT_EQ(last_.err.find("sheetcompare: no cells to gather: name them in " + folder_.path() + "sheetcompare.ini"),
+              0u)
+        << last_.err;
 }
 
 // A command that cannot be started is named in one line on standard error:

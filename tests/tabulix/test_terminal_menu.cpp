@@ -156,8 +156,7 @@ TEST(TerminalMenu, EveryEntryStartsItsProgram)
     for (const char* line :
          {"Express Wizard: Convert Values into an Excel-Sheet\r\nProtocol: ",
           "Extended Wizard: Create Script and collect multiple Sources\r\n",
-          "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\r\n",
-          "No batch files (*.bat, *.cmd, *.sh) in "})
+          "sheetcompare: no cells to gather: name them in ", "No batch files (*.bat, *.cmd, *.sh) in "})
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing in:\n" << out;
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
     EXPECT_EQ(out.find("does not have"), std::string::npos) << out;

@@ -153,10 +153,11 @@ public:
     report_reader()
     {
         write_file(dir_ / "outline.py", report_reader_program);
-        available_ = !platform::is_windows && platform::file_exists(python_);
+        available_ = has_reader(python_);
     }
 
-    // python3 is there (never on Windows).
+    // python3 is there (never on Windows); when it is not, the test is
+    // marked skipped.
     bool available() const { return available_; }
 
     // The outline of the report at `path`.

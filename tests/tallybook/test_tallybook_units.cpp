@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system.h"
 #include "protocol/number_text.h"
 #include "tallybook/gather.h"
 #include "tallybook/limits.h"
+#include "tallybook/reports.h"
 #include "tallybook/statistics.h"
 #include "tallybook/tally_settings.h"
 
@@ -283,6 +285,34 @@ TEST(Gather, OwnOutputsAreNoProtocols)
         EXPECT_TRUE(is_own_output(name)) << name;
     for (const char* name : {"p.txt", "0001.txt", "tabcsv.txt"})
         EXPECT_FALSE(is_own_output(name)) << name;
+}
+
+// The report's text: markup characters as entities, line ends as blanks; a
+// file name as tabread's table shows it (on Linux a UTF-8 name in the page's
+// Windows-1252, what that cannot hold as a reference), other text unchanged.
+TEST(HtmlText, EscapesTextAndShowsNamesAsTabreadDoes)
+{
+    const bool utf8 = platform::names_are_utf8;
+    const struct {
+        const char* text;
+        bool file_name;
+        const char* html;
+    } cases[] = {
+        {"a<b> & \"c\"", false, "a&lt;b&gt; &amp; &quot;c&quot;"},
+        {"two\r\nlines", false, "two  lines"},
+        {"R&D\\p\xC3\xBC"
+         "fung.txt",
+         true,
+         utf8 ? "R&amp;D\\p\xFC"
+                "fung.txt"
+              : "R&amp;D\\p\xC3\xBC"
+                "fung.txt"},
+        {"\xE4\xB8\xAD.txt", true, utf8 ? "&#x4E2D;.txt" : "\xE4\xB8\xAD.txt"},
+        {"\xFC.txt", true, "\xFC.txt"},  // no UTF-8: the bytes as they are
+        {"p\xC3\xBC", false, "p\xC3\xBC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(html_text(c.text, c.file_name), c.html) << c.text;
 }
 
 }  // namespace

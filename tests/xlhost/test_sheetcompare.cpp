@@ -14,6 +14,8 @@
 namespace tabulix {
 namespace {
 
+const std::string expected_dir = std::string(TABULIX_SOURCE_DIR) + "/tests/xlhost/expected/";
+
 using test::crlf;
 using test::read_file;
 using test::run_tool;
@@ -21,6 +23,13 @@ using test::temp_folder;
 using test::write_file;
 using xlhost::stored_cell;
 using kind = xlhost::stored_cell::kind;
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 std::string sheet(const std::string& rows)
 {
@@ -186,7 +195,7 @@ TEST_F(SheetCompare, GathersTheCellsOfEveryWorkbook)
     std::string page = read_file(dir / "sheetcompare.htm");
     for (auto at = page.find(dir.path()); at != std::string::npos; at = page.find(dir.path()))
         page.replace(at, dir.path().size(), "FOLDER/");
-    EXPECT_EQ(page, read_file(std::string(TABULIX_EXPECTED_DIR) + "sheetcompare.htm"));
+    EXPECT_EQ(page, read_file(expected_dir + "sheetcompare.htm"));
 }
 
 TEST_F(SheetCompare, AsksForTheCellsWithoutASettingsFile)
@@ -211,13 +220,14 @@ TEST_F(SheetCompare, FailuresAreOneLineWithoutOutputs)
         std::string message;
     };
     const failure_case cases[] = {
-        {"no workbook", false, "cell Messwerte!D5\r\n", "", "sheetcompare: no workbook (.xlsx, .xlsm, .xls) in "},
+        {"no workbook", false, "cell Messwerte!D5\r\n", "",
+         "sheetcompare: no workbook (.xlsx, .xlsm, .xls) in FOLDER/"},
         {"no cells asked for", true, nullptr, "\n",
-         "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\n"},
+         "sheetcompare: no cells to gather: name them in FOLDER/sheetcompare.ini (cell SHEET!CELL LABEL)\n"},
         {"no cells in the settings", true, "; nothing\r\n", "",
-         "sheetcompare: no cells to gather: name them in sheetcompare.ini (cell SHEET!CELL LABEL)\n"},
+         "sheetcompare: no cells to gather: name them in FOLDER/sheetcompare.ini (cell SHEET!CELL LABEL)\n"},
         {"a line of the settings that names no cell", true, "cell Messwerte!D5\r\ncell Messwerte!\r\n", "",
-         "sheetcompare: sheetcompare.ini line 2: \"\" is no cell (such as D5)\n"},
+         "sheetcompare: FOLDER/sheetcompare.ini line 2: \"\" is no cell (such as D5)\n"},
     };
     for (const auto& c : cases) {
         temp_folder folder;
@@ -227,7 +237,8 @@ TEST_F(SheetCompare, FailuresAreOneLineWithoutOutputs)
             write_file(folder / "sheetcompare.ini", c.settings);
         const auto r = run_tool("sheetcompare", {}, folder.path(), c.answers);
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << c.what;
+        const std::string err = replaced(r.err, folder.path(), "FOLDER/");
+        EXPECT_EQ(err.substr(0, c.message.size()), c.message) << c.what;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.what;
         EXPECT_FALSE(test::exists(folder / "sheetcompare.csv")) << c.what;
         EXPECT_FALSE(test::exists(folder / "sheetcompare.htm")) << c.what;

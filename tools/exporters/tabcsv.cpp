@@ -12,6 +12,7 @@
 
 #include "export/exporter.h"
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -97,8 +98,7 @@ int write_table(platform::text_writer& table, const std::string&, const exporter
 }
 
 const exporter_output table_output = {
-    .program = "tabcsv",
-    .file_name = "tabcsv.csv",
+    .file_name = file_names::tabcsv_table,
     .extension = ".csv",
     .create_failure = "cannot create the table",
     .write_failure = "cannot write the table",
@@ -118,7 +118,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabcsv", help_text))
+    tabulix::frontend::set_program_name("tabcsv");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), table_output,
                                  write_table);

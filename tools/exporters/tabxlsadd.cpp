@@ -23,7 +23,8 @@ constexpr const char* usage_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxlsadd", usage_text))
+    tabulix::frontend::set_program_name("tabxlsadd");
+    if (tabulix::frontend::answer_help(usage_text))
         return 0;
     const auto args = tabulix::frontend::arguments();
     if (args.size() != 6) {
@@ -31,7 +32,6 @@ int main(int argc, char** argv)
         return 0;
     }
     tabulix::exporters::workbook_export job;
-    job.program = "tabxlsadd";
     job.fill_template = true;
     job.template_path = args[0];
     job.sheet_name = args[1];

@@ -22,10 +22,10 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxlsnew", help_text))
+    tabulix::frontend::set_program_name("tabxlsnew");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     tabulix::exporters::workbook_export job;
-    job.program = "tabxlsnew";
     job.arguments = tabulix::read_exporter_arguments(tabulix::frontend::arguments());
     return tabulix::exporters::export_to_workbook(job);
 }

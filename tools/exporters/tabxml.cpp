@@ -12,6 +12,7 @@
 
 #include "export/exporter.h"
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/local_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -62,9 +63,12 @@ std::string protocol_text(std::string_view text)
     return with_undefined_bytes_as_references(escaped);
 }
 
-// The folder as element content: markup characters as entities, so that a
-// folder such as "R&D" still gives a well-formed document; the name in its
-// display form (a Linux name converted from UTF-8).
+// The folder as element content, in its display form (a Linux name converted
+// from UTF-8). The document gives the folder as it was given, so only what
+// element content cannot hold is replaced: & < > as entities (a folder such
+// as "R&D" still gives a well-formed document), the controls left out. The
+// protocol's texts go through xml_escape instead, whose entities for quotes,
+// apostrophes and the sharp s would change the folder's text.
 std::string folder_text(std::string_view folder)
 {
     std::string out;
@@ -126,8 +130,7 @@ int write_document(platform::text_writer& document, const std::string& number, c
 }
 
 const exporter_output document_output = {
-    .program = "tabxml",
-    .file_name = "tabxml.xml",
+    .file_name = file_names::tabxml_document,
     .extension = ".xml",
     .create_failure = "cannot create the XML file",
     .write_failure = "cannot write the XML file",
@@ -146,7 +149,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabxml", help_text))
+    tabulix::frontend::set_program_name("tabxml");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     return tabulix::run_exporter(tabulix::read_exporter_arguments(tabulix::frontend::arguments()), document_output,
                                  write_document);

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "frontend/frontend.h"
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
-#include "protocol/encoders.h"
 #include "export/row_writers.h"
+#include "export/workbook_script.h"
 #include "protocol/text.h"
 #include "protocol/walk.h"
 
@@ -16,48 +17,13 @@ namespace tabulix::exporters {
 
 namespace {
 
-int fail(const workbook_export& job, const char* what, const std::string& path)
-{
-    return frontend::fail(job.program, what, path);
-}
+int fail(const char* what, const std::string& path) { return frontend::fail(what, path); }
 
-// The script's first statements: the workbook path, the spreadsheet program,
-// the workbook (a new one, or the copy opened) and the sheet to fill.
-std::string script_start(const workbook_export& job, const std::string& workbook_path)
+// The workbook the script fills: a new one, or the copy of the template
+// with the sheet named.
+workbook_target script_target(const workbook_export& job, const std::string& workbook_path)
 {
-    std::string text =
-        "Option Explicit\n"
-        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
-        "Dim Outputfile\n";
-    // A double quote in the folder would end the string literal early.
-    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
-    text += "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n";
-    if (!job.fill_template) {
-        text += "Set objXlWorkbook = objXlApp.Workbooks.add\n";
-        text += "Set objXlSheet = objXlWorkbook.Sheets(1)\n";
-    } else {
-        text += "Set objXlWorkbook = objXlApp.Workbooks.Open(Outputfile)\n";
-        text += "Set objXlSheet = objXlWorkbook.Sheets(\"" + double_quotes(job.sheet_name) + "\")\n";
-    }
-    text += "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
-    return text;
-}
-
-// The script's last statements: the workbook saved (as a new file or in
-// place) and closed.
-const char* script_end(const workbook_export& job)
-{
-    if (!job.fill_template) {
-        return "objXlSheet.Cells(1, 1).Select\n"
-               "objXlActiveWorkbook.SaveAs(Outputfile)\n"
-               "objXlWorkbook.Close\n"
-               "objXlApp.Quit\n"
-               "WScript.Quit\n";
-    }
-    return "objXlActiveWorkbook.Save\n"
-           "objXlWorkbook.Close\n"
-           "objXlApp.Quit\n"
-           "WScript.Quit\n";
+    return {.path = workbook_path, .sheet_name = job.fill_template ? job.sheet_name : std::string()};
 }
 
 // The walk that fills the sheet. Header lines and rows share the sheet row
@@ -67,11 +33,10 @@ walk_settings sheet_walk(const exporter_walk& walk, platform::text_writer& scrip
 {
     walk_settings settings = walk.settings(decimal_point);
     settings.header_line = [&script, &sheet_row](long long, std::string_view line) {
-        ++sheet_row;
-        const std::string value = double_quotes(without_line_end(line, lone_line_end::removed));
-        script.write("objXlSheet.Cells(" + std::to_string(sheet_row) + ", 1).Value = \"" + value + "\"\n");
+        std::string cell;
+        append_text_cell(cell, ++sheet_row, 1, without_line_end(line, lone_line_end::removed));
+        script.write(cell);
     };
-    settings.element_text = [](std::string& element) { element = double_quotes(element); };
     settings.row = [&script, &sheet_row](const protocol_row& row, const row_texts& texts) {
         sheet_row = write_vbs_cells(script, row, texts, sheet_row);
     };
@@ -148,19 +113,19 @@ int prepare_workbook(const workbook_export& job, const std::string& workbook_pat
 {
     if (!job.fill_template) {
         if (!old.set_aside())
-            return fail(job, "cannot create the workbook", workbook_path);
+            return fail("cannot create the workbook", workbook_path);
         return 0;
     }
     platform::text_reader source;
     if (!source.open(job.template_path))
-        return fail(job, "cannot read the workbook", job.template_path);
+        return fail("cannot read the workbook", job.template_path);
     source.close();
     if (!old.set_aside())
-        return fail(job, "cannot create the workbook", workbook_path);
+        return fail("cannot create the workbook", workbook_path);
     if (platform::copy_file_binary(job.template_path, workbook_path))
         return 0;
     old.put_back();
-    return fail(job, "cannot create the workbook", workbook_path);
+    return fail("cannot create the workbook", workbook_path);
 }
 
 }  // namespace
@@ -168,10 +133,10 @@ int prepare_workbook(const workbook_export& job, const std::string& workbook_pat
 int export_to_workbook(const workbook_export& job)
 {
     const exporter_arguments& args = job.arguments;
-    const std::string workbook_path = args.folder + (job.fill_template ? "qv2excel.xls" : "qv2xls.xls");
+    const std::string workbook_path =
+        args.folder + (job.fill_template ? file_names::filled_workbook : file_names::new_workbook);
     const exporter_output script_output = {
-        .program = job.program,
-        .file_name = "qv2xls.vbs",
+        .file_name = file_names::workbook_script,
         .create_failure = "cannot create the script",
         .write_failure = "cannot write the script",
     };
@@ -189,11 +154,12 @@ int export_to_workbook(const workbook_export& job)
         [&](platform::text_writer& output, const std::string&, const exporter_walk& walk) {
             if (const int not_prepared = prepare_workbook(job, workbook_path, old); not_prepared != 0)
                 return not_prepared;
-            output.write(script_start(job, workbook_path));
+            const workbook_target target = script_target(job, workbook_path);
+            output.write(workbook_script_start(target));
             int sheet_row = 0;
             if (!walk(sheet_walk(walk, output, sheet_row)))
                 undo_copy();
-            output.write(script_end(job));
+            output.write(workbook_script_end(target));
             return 0;
         },
         script, number);
@@ -201,24 +167,22 @@ int export_to_workbook(const workbook_export& job)
         return failed;
     if (!script.commit()) {
         undo_copy();
-        return fail(job, script_output.write_failure, script_path);
+        return fail(script_output.write_failure, script_path);
     }
 
-    // The host's output is discarded; its exit status and the workbook it
-    // leaves tell whether it wrote the workbook. A host that failed (a sheet
-    // the workbook does not have, no spreadsheet program) leaves no copies,
-    // and the tool's own copy of the template goes too.
-    const int host_status = platform::run_script_host(script_path);
-    platform::remove_file(script_path);
-    if (host_status != 0 || !platform::file_exists(workbook_path)) {
+    // A host that failed (a sheet the workbook does not have, no spreadsheet
+    // program) leaves no copies, and the tool's own copy of the template
+    // goes too.
+    const host_result host = run_workbook_script(script_path, workbook_path);
+    if (host != host_result::written) {
         undo_copy();
         // The suite's own host tells a missing sheet apart: named with the
         // workbook the user gave, not the copy.
-        if (job.fill_template && host_status == platform::script_host_missing_sheet)
-            return frontend::fail(job.program, "no sheet " + job.sheet_name + " in", job.template_path);
-        return fail(job, "the script host did not write the workbook", workbook_path);
+        if (job.fill_template && host == host_result::missing_sheet)
+            return frontend::fail("no sheet " + job.sheet_name + " in", job.template_path);
+        return fail("the script host did not write the workbook", workbook_path);
     }
-    const int finished = finish_with_numbered_copies(job.program, args, number, workbook_path, ".xls");
+    const int finished = finish_with_numbered_copies(args, number, workbook_path, ".xls");
     if (finished == 0)
         old.drop();
     return finished;

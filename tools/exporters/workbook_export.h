@@ -9,7 +9,6 @@
 namespace tabulix::exporters {
 
 struct workbook_export {
-    const char* program = "";      // name for messages
     exporter_arguments arguments;  // folder, protocol file, header lines, flag
     // false: a new workbook "qv2xls.xls". true: template_path copied to
     // "qv2excel.xls", and the sheet named sheet_name filled.

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("oemfix", help_text))
+    frontend::set_program_name("oemfix");
+    if (frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 1)
@@ -31,10 +32,7 @@ int main(int argc, char** argv)
     platform::text_reader input;
     input.set_utf8_lines(false);  // the file keeps its bytes
     if (!input.open(file))
-        return frontend::fail("oemfix", "cannot open", file);
-    std::string message;
+        return frontend::fail("cannot open", file);
     const auto convert = [](std::string& piece) { oem_to_ansi(piece, piece); };
-    if (!rewrite_text_file(input, file, 254, file, convert, message))
-        return frontend::fail("oemfix", message);
-    return 0;
+    return frontend::exit_code(rewrite_text_file(input, file, 254, file, convert));
 }

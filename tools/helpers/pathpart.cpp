@@ -27,15 +27,14 @@ constexpr const char* usage_text =
 
 std::string path_part(const std::string& path, int number)
 {
-    std::string folder, file_name, part;
-    path_folder(folder, path);
-    path_file_name(file_name, path);
+    const std::string folder = path_folder(path);
+    const std::string file_name = path_file_name(path);
     switch (number) {
     case 0: return folder + platform::path_separator + file_name;
     case 1: return folder;
     case 2: return file_name;
-    case 3: path_stem(part, file_name); return part;
-    case 4: path_extension(part, file_name); return part;
+    case 3: return path_stem(file_name);
+    case 4: return path_extension(file_name);
     default: return {};
     }
 }
@@ -45,7 +44,8 @@ std::string path_part(const std::string& path, int number)
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("pathpart", usage_text))
+    frontend::set_program_name("pathpart");
+    if (frontend::answer_help(usage_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() != 2) {

@@ -15,6 +15,7 @@
 
 #include "frontend/frontend.h"
 #include "platform/dialogs.h"
+#include "platform/file_names.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -47,8 +48,7 @@ struct pdf_job {
 // elsewhere.
 std::string folder_of(const std::string& path)
 {
-    std::string folder;
-    path_folder(folder, path);
+    std::string folder = path_folder(path);
     if (path.find(platform::path_separator) == std::string::npos)
         folder = platform::folder_of_bare_name;
     return folder + platform::path_separator;
@@ -86,11 +86,8 @@ bool read_control_file(const std::string& control_path, pdf_job& job)
         const int n = text_to_int(number);
         job.use_ghostscript = text_to_int(choice) == 0;
         job.pdf_path = path;
-        if (n >= 1 && n <= 9999) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d.pdf", n);
-            job.pdf_path = folder_of(path) + name;
-        }
+        if (n >= 1 && n <= 9999)
+            job.pdf_path = folder_of(path) + four_digit_number(n) + ".pdf";
         job.pdf_path_writable = can_create(job.pdf_path);
         if (!job.pdf_path_writable)
             job.use_ghostscript = false;
@@ -106,9 +103,8 @@ bool copy_print_job(const pdf_job& job)
     platform::text_writer out;
     if (!out.open(job.job_copy, platform::write_mode::replace_on_commit))
         return false;
-    std::string file_name, title;
-    path_file_name(file_name, job.pdf_path);
-    path_stem(title, file_name);
+    const std::string file_name = path_file_name(job.pdf_path);
+    const std::string title = path_stem(file_name);
 
     platform::text_reader in;
     in.set_utf8_lines(false);  // the print job passes byte for byte
@@ -164,11 +160,10 @@ void run_freepdf(const pdf_job& job)
         platform::message_box("FreePDF not found", "");
     std::string program, rest, program_folder;
     split_first_token(program, rest, command);
-    path_folder(program_folder, program);
+    program_folder = path_folder(program);
     const std::string port_program = program_folder + platform::path_separator + "fpRedMon.exe";
 
-    std::string pdf_folder;
-    path_folder(pdf_folder, job.pdf_path);
+    const std::string pdf_folder = path_folder(job.pdf_path);
     const auto hklm = registry_root::local_machine;
     platform::registry_write_string(hklm, job.settings_key, "Desktop", pdf_folder + platform::path_separator);
     platform::registry_write_string(hklm, job.settings_key, "ADefault", "desktop");
@@ -187,6 +182,14 @@ void run_freepdf(const pdf_job& job)
     platform::registry_write_string(hklm, job.settings_key, "Desktop", "");
 }
 
+// Ghostscript as the system provides it apart from any registry entry: "gs"
+// on the search path where installed programs are found there; empty where
+// they are found through the registry.
+std::string installed_ghostscript()
+{
+    return platform::programs_installed_on_path ? platform::find_program("gs") : std::string();
+}
+
 int make_pdf(const std::string& control_path)
 {
     pdf_job job;
@@ -198,31 +201,31 @@ int make_pdf(const std::string& control_path)
     }
     if (!job.settings_key.empty())
         platform::registry_read_string(registry_root::local_machine, job.settings_key, "gswin32c", job.ghostscript);
-    // Where the registry names no Ghostscript, the system's own (gs on PATH on
-    // Linux) does the work.
-    const bool system_ghostscript = job.ghostscript.empty() && !platform::installed_ghostscript().empty();
+    // Where the registry names no Ghostscript, the system's own does the work.
+    const std::string installed = installed_ghostscript();
+    const bool system_ghostscript = job.ghostscript.empty() && !installed.empty();
     if (system_ghostscript)
-        job.ghostscript = platform::installed_ghostscript();
+        job.ghostscript = installed;
     else if (job.settings_key.empty()) {
         platform::message_box("ghostscript not found", "");
         return 0;
     }
 
     job.folder = folder_of(control_path);
-    job.job_copy = job.folder + "~tmpfile.ps";
-    job.pdf_path = job.folder + "~tmpfile.pdf";
+    job.job_copy = job.folder + file_names::print_job_copy;
+    job.pdf_path = job.folder + file_names::print_job_pdf;
     if (!read_control_file(control_path, job))
-        return frontend::fail("pdfmaker", "cannot read", control_path, quoted);
+        return frontend::fail("cannot read", control_path, quoted);
     if (system_ghostscript && job.settings_key.empty()) {
         // Without FreePDF's keys there is no FreePDF to turn to: Ghostscript
         // makes the PDF, and a PDF path it cannot write is a failure.
         if (!job.pdf_path_writable)
-            return frontend::fail("pdfmaker", "cannot create", job.pdf_path, quoted);
+            return frontend::fail("cannot create", job.pdf_path, quoted);
         job.use_ghostscript = true;
     }
 
     if (!copy_print_job(job))
-        return frontend::fail("pdfmaker", "cannot write", job.job_copy, quoted);
+        return frontend::fail("cannot write", job.job_copy, quoted);
     if (job.use_ghostscript)
         run_ghostscript(job);
     else
@@ -242,7 +245,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("pdfmaker", help_text))
+    frontend::set_program_name("pdfmaker");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
     if (arguments.size() != 1)

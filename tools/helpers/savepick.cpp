@@ -56,7 +56,8 @@ constexpr const char* usage_text = "Usage: savepick Pathname Filter (without *.,
 int main(int argc, char** argv)
 {
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("savepick", usage_text))
+    frontend::set_program_name("savepick");
+    if (frontend::answer_help(usage_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() < 2) {

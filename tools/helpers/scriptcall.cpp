@@ -66,7 +66,7 @@ void program_name(const script_call& call, std::string& base, std::string& name)
     base = call.program;
     if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".exe") == 0)
         base.resize(base.size() - 4);
-    path_file_name(name, base);
+    name = path_file_name(base);
 }
 
 int call_script()
@@ -80,7 +80,7 @@ int call_script()
     const std::string temporary = platform::temporary_folder();
     const std::string folder = platform::create_temporary_folder(temporary + name);
     if (folder.empty())
-        return frontend::fail(name, "cannot create a folder in", temporary, frontend::file_form::quoted);
+        return frontend::fail("cannot create a folder in", temporary, frontend::file_form::quoted);
     const std::string copy = folder + name + platform::batch_script_extension;
     // Registered before it exists: an interrupted run removes the copy too.
     platform::register_temporary_file(copy);
@@ -92,7 +92,7 @@ int call_script()
     platform::remove_folder(folder);
     platform::forget_temporary_file(folder);
     if (!copied)
-        return frontend::fail(name, "cannot copy \"" + source + "\" to", copy, frontend::file_form::quoted);
+        return frontend::fail("cannot copy \"" + source + "\" to", copy, frontend::file_form::quoted);
     return 0;
 }
 
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     tabulix::platform::set_arguments(argc, argv);
     std::string base, name;
     program_name(read_command_line(), base, name);
-    if (name == "scriptcall" && tabulix::frontend::answer_help("scriptcall", help_text))
+    tabulix::frontend::set_program_name(name);
+    if (name == "scriptcall" && tabulix::frontend::answer_help(help_text))
         return 0;
     return call_script();
 }

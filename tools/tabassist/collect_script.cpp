@@ -1,13 +1,15 @@
 #include "tabassist/collect_script.h"
 
+#include "platform/file_names.h"
+
 namespace tabulix::tabassist {
 
 namespace {
 
 constexpr output_form forms[] = {
-    {"semicolon table (tabcsv)", "tabcsv", "tabcsv.csv", ".csv"},
-    {"XML (tabxml)", "tabxml", "tabxml.xml", ".xml"},
-    {"workbook, into a sheet of a template (tabxlsadd)", "tabxlsadd", "qv2excel.xls", ".xls"},
+    {"semicolon table (tabcsv)", "tabcsv", file_names::tabcsv_table, ".csv"},
+    {"XML (tabxml)", "tabxml", file_names::tabxml_document, ".xml"},
+    {"workbook, into a sheet of a template (tabxlsadd)", "tabxlsadd", file_names::filled_workbook, ".xls"},
     {"AQDEF (tabdfq)", "tabdfq", "tabdfq.dfq", ".dfq"},
     {"QIF (tabqif)", "tabqif", "tabqif.qif", ".qif"},
 };
@@ -37,7 +39,7 @@ std::string header_comment(const collect_job& job, const char* remark, const cha
 {
     const output_form& form = form_of(job.output);
     const std::string lines[] = {
-        std::string("collect") + (job.shell ? ".sh" : ".bat") +
+        std::string(file_names::collect_script_stem) + (job.shell ? ".sh" : ".bat") +
             ": written by the Extended Wizard of tabulix (tabassist).",
         std::string("Run it again whenever new protocols have come; ") + scheduler + " can run it at set times.",
         "",
@@ -145,10 +147,11 @@ std::string batch_script(const collect_job& job)
     s += ":copy\n";
     s += "copy /y \"%~2\" \"%target%%name%\" >nul\nif errorlevel 1 goto failed\n";
     s += "set \"number=\"\n";
-    s += std::string("\"%bin%") + form.program + ".exe\" " + exporter_arguments(job, false) +
-         " >\"%target%collect.number\"\n";
-    s += "for /f \"usebackq delims=\" %%N in (\"%target%collect.number\") do set \"number=%%N\"\n";
-    s += "del \"%target%collect.number\"\n";
+    s += std::string("\"%bin%") + form.program + ".exe\" " + exporter_arguments(job, false) + " >\"%target%" +
+         file_names::collect_number + "\"\n";
+    s += std::string("for /f \"usebackq delims=\" %%N in (\"%target%") + file_names::collect_number +
+         "\") do set \"number=%%N\"\n";
+    s += std::string("del \"%target%") + file_names::collect_number + "\"\n";
     s += std::string("if not exist \"%target%") + form.written + "\" goto not_converted\n";
     s += std::string("move /y \"%target%") + form.written + "\" \"%target%%stem%" + ending + "\" >nul\n";
     s += "rem The exporter's numbered copies: the file's own name stands for them.\n";

@@ -20,7 +20,8 @@ constexpr const char* usage_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("tabassist", usage_text))
+    tabulix::frontend::set_program_name("tabassist");
+    if (tabulix::frontend::answer_help(usage_text))
         return 0;
     const auto args = tabulix::frontend::arguments();
     if (args.size() != 2 || (args[0] != "sheet" && args[0] != "multi") || (args[1] != "0" && args[1] != "1")) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -199,12 +200,14 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
     }
     last.save();
 
-    job.tabread_settings = platform::file_exists(job.target + "tabulix.ini") ? "tabulix.ini" : "collect.ini";
+    job.tabread_settings = platform::file_exists(job.target + file_names::suite_settings)
+                               ? file_names::suite_settings
+                               : file_names::collect_settings;
     if (debug)
         provide_file(job.target + job.tabread_settings, "; tabread's settings for plain printouts\nQuartis 0\n");
     if (ascii_lowered(job.pattern) != "*.txt")
-        provide_file(job.target + "tallybook.ini", std::string("files ") + job.pattern + "\n");
-    const std::string script = job.target + "collect" + platform::batch_script_extension;
+        provide_file(job.target + file_names::tallybook_settings, std::string("files ") + job.pattern + "\n");
+    const std::string script = job.target + file_names::collect_script_stem + platform::batch_script_extension;
     if (!write_script(script, collect_script(job))) {
         ask.tell(std::string("The script ") + script + " cannot be written.");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -11,7 +12,7 @@ namespace tabulix::tabassist {
 std::string remembered_file()
 {
     const std::string folder = platform::user_settings_folder();
-    return folder.empty() ? std::string() : folder + "tabassist.ini";
+    return folder.empty() ? std::string() : folder + file_names::wizard_settings;
 }
 
 void remembered::load()

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "tabassist/suite_programs.h"
@@ -45,7 +46,7 @@ std::optional<std::string> sheet_of(questions& ask, const std::string& workbook,
 // of a plain printout; opened when it was written.
 void show_recognised(questions& ask, const std::string& folder, const std::string& file, int header_lines)
 {
-    std::string settings = folder + "tabulix.ini";
+    std::string settings = folder + file_names::suite_settings;
     std::string temporary;
     if (!platform::file_exists(settings)) {
         std::FILE* f = platform::create_temporary_file(platform::temporary_folder() + "printout.ini", temporary);
@@ -62,12 +63,13 @@ void show_recognised(questions& ask, const std::string& folder, const std::strin
         platform::remove_file(temporary);
         platform::forget_temporary_file(temporary);
     }
-    if (exit_code != 0 || !platform::file_exists(folder + "tabread.htm")) {
+    const std::string table = folder + file_names::tabread_table;
+    if (exit_code != 0 || !platform::file_exists(table)) {
         ask.tell("tabread could not write what it recognised.");
         return;
     }
-    ask.tell(std::string("What was recognised: ") + folder + "tabread.htm");
-    platform::open_with_system(folder + "tabread.htm");
+    ask.tell("What was recognised: " + table);
+    platform::open_with_system(table);
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ int sheet_wizard(questions& ask, remembered& last, bool debug)
     const int exit_code =
         *kind == 1 ? run_suite_program("tabxlsadd", {*workbook, *sheet, folder, file, lines, "0"}, folder, number)
                    : run_suite_program("tabxlsnew", {folder, file, lines, "0"}, folder, number);
-    const std::string result = folder + (*kind == 1 ? "qv2excel.xls" : "qv2xls.xls");
+    const std::string result = folder + (*kind == 1 ? file_names::filled_workbook : file_names::new_workbook);
     if (exit_code != 0 || !platform::file_exists(result)) {
         ask.tell(std::string("The conversion failed: no workbook ") + result + ".");
         return 1;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "export/workbook_script.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/classify.h"
@@ -57,10 +58,9 @@ std::optional<std::vector<std::string>> sheets_through_script_host(const std::st
             "objXlApp.Quit\n"
             "objOut.Close\n");
         std::vector<std::string> lines;
-        if (script.commit() && platform::run_script_host(script_path) == 0 && read_lines(answers, lines) &&
-            !lines.empty())
+        if (script.commit() && run_workbook_script(script_path, answers) == host_result::written &&
+            read_lines(answers, lines) && !lines.empty())
             names = lines;
-        platform::remove_file(script_path);
     }
     platform::remove_file(answers);
     platform::forget_temporary_file(answers);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "tabread/printout.h"
 #include "protocol/classify.h"
@@ -18,7 +19,7 @@ namespace tabulix::tabread {
 
 namespace {
 
-constexpr const char* output_name = "tabread.htm";
+constexpr const char* output_name = file_names::tabread_table;
 
 // The HTML produced is passed on to the file in blocks of about this size.
 constexpr std::size_t output_block = 1 << 16;
@@ -86,7 +87,7 @@ bool convert_lines(tabread_run& run, platform::text_reader& input, platform::tex
 
 }  // namespace
 
-int tabread_protocol_number(std::string& dest, const std::string& path)
+number_search tabread_protocol_number(std::string& dest, const std::string& path)
 {
     number_scan scan;
     scan.first_chars = tabread_line_chars;
@@ -107,7 +108,7 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     const std::string input_path = arguments.input_folder + arguments.input_file;
     const std::string output_path = arguments.input_folder + output_name;
 
-    const bool number_read = tabread_protocol_number(result.number, input_path) != protocol_unreadable;
+    const bool number_read = tabread_protocol_number(result.number, input_path) != number_search::unreadable;
 
     platform::text_reader settings_file;
     const std::string settings_path =
@@ -120,44 +121,37 @@ tabread_result convert_protocol(const tabread_arguments& arguments)
     if (arguments.input_file.empty())
         return result;
     if (!input.open(input_path)) {
-        result.error = "tabread: cannot open the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot open the protocol", input_path);
         return result;
     }
     if (!number_read) {
-        result.error = "tabread: cannot read the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the protocol", input_path);
         return result;
     }
     if (!arguments.settings_file.empty() && !settings_found) {
-        result.error = "tabread: cannot open the settings file " + arguments.settings_file;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot open the settings file", arguments.settings_file);
         return result;
     }
     read_tabread_settings(run->settings, settings_file);
     if (settings_file.failed()) {
-        result.error = "tabread: cannot read the settings file " + settings_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the settings file", settings_path);
         return result;
     }
 
     platform::text_writer file;
     if (!file.open(output_path)) {
-        result.error = "tabread: cannot create " + output_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot create", output_path);
         return result;
     }
     file.write("<table>\n");
     if (!convert_lines(*run, input, file, header_lines)) {
         file.discard();
-        result.error = "tabread: cannot read the protocol " + input_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot read the protocol", input_path);
         return result;
     }
     file.write("</table>\n");
     if (!file.commit()) {
-        result.error = "tabread: cannot write " + output_path;
-        result.exit_code = 1;
+        result.failure = platform::file_failure("cannot write", output_path);
         return result;
     }
     if (auto job = quartis_job_number(*run))

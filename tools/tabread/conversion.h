@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "platform/failure.h"
+#include "protocol/walk.h"
+
 namespace tabulix::tabread {
 
 // Longest piece of a protocol line handled at once; the rest of a longer
@@ -21,19 +24,18 @@ struct tabread_arguments {
 };
 
 struct tabread_result {
-    std::string number;  // for standard output; empty: nothing is printed
-    std::string error;   // one line for standard error; empty: none
-    int exit_code = 0;
+    std::string number;         // for standard output; empty: nothing is printed
+    platform::outcome failure;  // what failed, for the program to print (exit code 1)
 };
 
 // Converts the protocol. Failures (the input or an explicit settings file
 // cannot be read, the output cannot be written) leave no output file and give
-// exit code 1 and an error line; the protocol number is still given. Without
+// the failure back; the protocol number is still given. Without
 // an input file name nothing happens (exit code 0, no message).
 tabread_result convert_protocol(const tabread_arguments& arguments);
 
 // The protocol number of the scan: lines of up to 1022 and 1023 characters,
 // angle lines in the converter's freer layout counting as measurement lines.
-int tabread_protocol_number(std::string& dest, const std::string& path);
+number_search tabread_protocol_number(std::string& dest, const std::string& path);
 
 }  // namespace tabulix::tabread

@@ -124,7 +124,7 @@ int read_measurement_values(tabread_run& run, std::string_view line)
     table_record& record = run.output.record;
     state.range_run = 0;
     state.nominal = state.value = state.up_tol = state.low_tol = 0.0;
-    const bool angle = is_tabread_angle_line(line) == 1;
+    const bool angle = is_tabread_angle_line(line);
     state.nominal = field_value_in(line, 6, 20, angle);
     state.up_tol = field_value_in(line, 28, 43, angle);
     state.low_tol = field_value_in(line, 45, 60, angle);
@@ -164,7 +164,7 @@ void finish_measurement(tabread_run& run, int measurement_number)
     }
 }
 
-bool is_long_range_line(std::string_view line) { return is_tabread_range_line(line) == 1 && line.size() > 5; }
+bool is_long_range_line(std::string_view line) { return is_tabread_range_line(line) && line.size() > 5; }
 
 // The first measurement line of a Quartis block takes its elements from the
 // range lines above the block line and its block data from the block line.
@@ -198,7 +198,7 @@ void start_quartis_block(tabread_run& run)
 
 double tabread_field_value(std::string_view line, int a, int b)
 {
-    return field_value_in(line, a, b, is_tabread_angle_line(line) == 1);
+    return field_value_in(line, a, b, is_tabread_angle_line(line));
 }
 
 double parse_tabread_angle(std::string_view token)

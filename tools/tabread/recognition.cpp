@@ -38,7 +38,7 @@ bool corrected_prefix_fits(std::string_view line)
            is_number_char(prefix[3]) && prefix[4] == ' ';
 }
 
-int count_columns(std::string_view line, int from, int to, int (*test)(char))
+int count_columns(std::string_view line, int from, int to, bool (*test)(char))
 {
     int count = 0;
     for (int column = from; column <= to; ++column)
@@ -52,9 +52,9 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings, r
 {
     int kind = kind_other;
     if (settings.quartis == 0) {
-        if (is_element_line(line) == 1)
+        if (is_element_line(line))
             kind = kind_element;
-        else if (is_tabread_range_line(line) == 1)
+        else if (is_tabread_range_line(line))
             kind = kind_range;
     }
     if (settings.quartis == 1) {
@@ -64,7 +64,7 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings, r
             return kind_quartis_row;
         }
     }
-    if (is_tabread_measurement_line(line) == 1)
+    if (is_tabread_measurement_line(line))
         kind = kind_measurement;
     if (settings.quartis == 1 && settings.quartis_correct == 1 && kind == kind_other) {
         // A copy without shifted characters is the line itself, and a copy of
@@ -73,7 +73,7 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings, r
         if (shifted > 0 && line.size() + 3 * shifted < 256 && line.size() + 3 * shifted >= 75 &&
             corrected_prefix_fits(line)) {
             correct_quartis_line(state.corrected, line);
-            if (is_tabread_measurement_line(state.corrected) == 1) {
+            if (is_tabread_measurement_line(state.corrected)) {
                 line.swap(state.corrected);
                 kind = kind_measurement;
             }
@@ -86,14 +86,14 @@ int classify_tabread_line(std::string& line, const tabread_settings& settings, r
     return kind;
 }
 
-int is_tabread_measurement_line(std::string_view line)
+bool is_tabread_measurement_line(std::string_view line)
 {
-    return is_measurement_line(line) == 1 || is_tabread_angle_line(line) == 1 ? 1 : 0;
+    return is_measurement_line(line) || is_tabread_angle_line(line);
 }
 
-int is_tabread_range_line(std::string_view line)
+bool is_tabread_range_line(std::string_view line)
 {
-    const int r = is_index_field(column_view(line, 39, 46));
+    const int r = is_index_field(column_view(line, 39, 46)) ? 1 : 0;
     const int s = count_columns(line, 1, 5, is_blank_char) + count_columns(line, 6, 9, is_text_char) + r;
     // The tail from column 48 up to the line end, blanks left out.
     bool tail_empty = true;
@@ -104,62 +104,59 @@ int is_tabread_range_line(std::string_view line)
         }
     }
     if (tail_empty || r == 0)
-        return s == 10 ? 1 : 0;
-    return s + is_digit_or_minus(char_at(line, 60)) == 11 && is_number_field(line, 67, 75, value_point_columns) == 1
-               ? 1
-               : 0;
+        return s == 10;
+    return s + (is_digit_or_minus(char_at(line, 60)) ? 1 : 0) == 11 &&
+           is_number_field(line, 67, 75, value_point_columns);
 }
 
-int is_index_field(std::string_view text)
+bool is_index_field(std::string_view text)
 {
     const std::size_t underscore = text.rfind('_');
     const std::string_view part = underscore == std::string_view::npos ? text : text.substr(underscore + 1);
-    return is_integer_token(part) == 1 && text_to_int(part) >= 1 ? 1 : 0;
+    return is_integer_token(part) && text_to_int(part) >= 1;
 }
 
-int is_integer_token(std::string_view text)
+bool is_integer_token(std::string_view text)
 {
     std::size_t start = 0;
     while (start < text.size() && is_blank_or_tab(text[start]))
         ++start;
     if (start == text.size())
-        return 0;
+        return false;
     std::size_t end = start;
     while (end < text.size() && !is_blank_or_tab(text[end]))
         ++end;
     std::string_view token = text.substr(start, end - start);
     if (token.find('.') != std::string_view::npos)
-        return 0;
+        return false;
     if (token.front() == '-')
         token.remove_prefix(1);
     for (std::size_t i = 0; i + 1 < token.size(); ++i) {
-        if (is_digit_char(token[i]) == 0)
-            return 0;
+        if (!is_digit_char(token[i]))
+            return false;
     }
-    return 1;
+    return true;
 }
 
-int is_tabread_angle_line(std::string_view line)
+bool is_tabread_angle_line(std::string_view line)
 {
-    return has_measurement_prefix(line) == 1 && is_angle_text(column_view(line, 12, 20)) == 1 &&
-                   is_angle_text(column_view(line, 67, 75)) == 1
-               ? 1
-               : 0;
+    return has_measurement_prefix(line) && is_angle_text(column_view(line, 12, 20)) &&
+           is_angle_text(column_view(line, 67, 75));
 }
 
-int is_angle_text(std::string_view text)
+bool is_angle_text(std::string_view text)
 {
     const std::size_t degree = text.find(degree_sign);
     if (degree == std::string_view::npos)
-        return 0;
+        return false;
     const std::size_t apostrophe = text.find('\'', degree + 1);
     if (apostrophe == std::string_view::npos)
-        return 0;
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != degree && i != apostrophe && is_number_char(text[i]) == 0)
-            return 0;
+        if (i != degree && i != apostrophe && !is_number_char(text[i]))
+            return false;
     }
-    return 1;
+    return true;
 }
 
 void correct_quartis_line(std::string& dest, std::string_view line)

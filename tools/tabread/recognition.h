@@ -41,30 +41,30 @@ struct recognition_state {
 int classify_tabread_line(std::string& line, const tabread_settings& settings, recognition_state& state);
 
 // Measurement line: decimal values (the library's shape) or angles in the
-// converter's freer layout. 1 or 0.
-int is_tabread_measurement_line(std::string_view line);
+// converter's freer layout.
+bool is_tabread_measurement_line(std::string_view line);
 
 // Range line: five blanks, a word from column 6 and an element named in
 // columns 39-46 ending in a whole number of at least 1; either nothing but
 // blanks after column 47, or a digit or minus in column 60 and a range value
-// right-aligned to column 75. 1 or 0.
-int is_tabread_range_line(std::string_view line);
+// right-aligned to column 75.
+bool is_tabread_range_line(std::string_view line);
 
-// 1 when the text after its last underscore (the whole text without one) is an
+// Whether the text after its last underscore (the whole text without one) is an
 // integer token of value 1 or more.
-int is_index_field(std::string_view text);
+bool is_index_field(std::string_view text);
 
-// 1 when the text's first blank- or tab-delimited token holds no point and,
+// Whether the text's first blank- or tab-delimited token holds no point and,
 // after one leading minus, digits in every place but the last.
-int is_integer_token(std::string_view text);
+bool is_integer_token(std::string_view text);
 
 // Measurement prefix and angles (degree sign and apostrophe, otherwise only
-// blanks, digits, points and minus) in columns 12-20 and 67-75. 1 or 0.
-int is_tabread_angle_line(std::string_view line);
+// blanks, digits, points and minus) in columns 12-20 and 67-75.
+bool is_tabread_angle_line(std::string_view line);
 
-// 1 when the text holds a degree sign, an apostrophe after it, and otherwise
+// Whether the text holds a degree sign, an apostrophe after it, and otherwise
 // only blanks, digits, points and minus signs.
-int is_angle_text(std::string_view text);
+bool is_angle_text(std::string_view text);
 
 // A copy of the line with three blanks in front of every sharp s, "r" and "d".
 void correct_quartis_line(std::string& dest, std::string_view line);

@@ -216,10 +216,10 @@ void write_data_row(table_output& out, const tabread_settings& settings, bool qu
 void first_digit_run(std::string& dest, std::string_view name)
 {
     std::size_t start = 0;
-    while (start < name.size() && is_digit_char(name[start]) == 0)
+    while (start < name.size() && !is_digit_char(name[start]))
         ++start;
     std::size_t end = start;
-    while (end < name.size() && is_digit_char(name[end]) == 1)
+    while (end < name.size() && is_digit_char(name[end]))
         ++end;
     dest.assign(name.substr(start, end - start));
 }
@@ -244,7 +244,7 @@ void form_snbulle(std::string& dest, const table_record& record, int style, bool
         return;
     }
     std::size_t digits = 0;
-    while (digits < number.size() && is_digit_char(number[digits]) == 1)
+    while (digits < number.size() && is_digit_char(number[digits]))
         ++digits;
     dest.assign(number.substr(0, digits));
 }

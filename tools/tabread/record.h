@@ -10,15 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/settings.h"
+#include "tabread/table_layout.h"
 
 namespace tabulix::tabread {
 
 struct tabread_settings;
-
-// The converter's column keys: the library's, then two of its own. Each key
-// names the record text a column shows.
-#define TABREAD_COLUMN_KEYS(X) TABULIX_LIBRARY_COLUMN_KEYS(X) X(input2sn) X(snbulle)
 
 // What a column of the table shows: the 1-based position of the column's key
 // in the converter's column key list, 0 for an empty cell.

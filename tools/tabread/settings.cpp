@@ -1,10 +1,11 @@
 #include "tabread/settings.h"
 
+#include "platform/file_names.h"
+#include "protocol/settings.h"
+
 namespace tabulix::tabread {
 
 namespace {
-
-constexpr std::string_view settings_file_name = "tabulix.ini";
 
 // The columns without a settings file.
 constexpr record_field fixed_layout[] = {
@@ -103,7 +104,7 @@ std::string open_tabread_settings(platform::text_reader& reader, const std::stri
 {
     if (!explicit_file.empty())
         return reader.open(explicit_file) ? explicit_file : std::string();
-    return open_settings_file(reader, input_folder, settings_file_name);
+    return open_settings_file(reader, input_folder, file_names::suite_settings);
 }
 
 int read_tabread_settings(tabread_settings& settings, platform::text_reader& reader)
@@ -129,7 +130,7 @@ int read_tabread_settings(tabread_settings& settings, platform::text_reader& rea
 
 void apply_tabread_setting(tabread_settings& settings, std::string_view line)
 {
-    if (apply_table_setting(settings.table, line, tabread_column_keys))
+    if (apply_table_setting(settings.table, line))
         return;
     std::string key;
     std::string number_text;

@@ -1,6 +1,6 @@
-// The converter's settings, read from "tabulix.ini": the library's header-row
-// switch, column table and search table, with two more column fields; the
-// switches for Quartis reports; where each item stands in a Quartis data row.
+// The converter's settings, read from "tabulix.ini": the table layout
+// (header-row switch, column table and search table); the switches for
+// Quartis reports; where each item stands in a Quartis data row.
 //
 // A settings line is "key number text": the key starts in column 1 and is
 // compared case-sensitively and in full; lines with other keys are ignored and
@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "platform/textfile.h"
-#include "protocol/settings.h"
 #include "tabread/record.h"
+#include "tabread/table_layout.h"
 
 namespace tabulix::tabread {
 
@@ -71,10 +71,6 @@ constexpr int info_key(int k, int item) { return first_info + 3 * (k - 1) + item
 
 // The settings key of each Quartis item ("Job_ID", "ID", ...), index 1 to 61.
 extern const std::array<std::string_view, quartis_keys + 1> quartis_key_names;
-
-// The column keys of the converter: those of the library, then its own two.
-inline constexpr auto tabread_column_keys =
-    std::to_array<std::string_view>({TABREAD_COLUMN_KEYS(TABULIX_COLUMN_KEY_TEXT)});
 
 struct tabread_settings {
     // The header-row switch, the column table and the search table.

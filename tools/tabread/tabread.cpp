@@ -26,7 +26,8 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("tabread", help_text))
+    frontend::set_program_name("tabread");
+    if (frontend::answer_help(help_text))
         return 0;
     // Each argument in its place; one not given stays empty.
     std::vector<std::string> given = frontend::arguments();
@@ -41,15 +42,7 @@ int main(int argc, char** argv)
     const tabread::tabread_result result = tabread::convert_protocol(arguments);
     if (!result.number.empty())
         std::printf("%s\n", result.number.c_str());
-    else if (result.exit_code == 0 && !arguments.input_file.empty())
-        frontend::report_missing_number("tabread", arguments.input_folder + arguments.input_file);
-    if (!result.error.empty()) {
-        // The conversion names the program in its line already.
-        constexpr std::string_view own_name = "tabread: ";
-        std::string_view text = result.error;
-        if (text.starts_with(own_name))
-            text.remove_prefix(own_name.size());
-        frontend::fail("tabread", text);
-    }
-    return result.exit_code;
+    else if (!result.failure && !arguments.input_file.empty())
+        frontend::report_missing_number(arguments.input_folder + arguments.input_file);
+    return frontend::exit_code(result.failure);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "protocol/number_text.h"
 #include "protocol/text.h"
@@ -107,14 +108,11 @@ void characteristic::add(double value, bool out, std::uint32_t protocol)
 bool is_own_output(const std::string& name)
 {
     const std::string lower = ascii_lowered(name);
-    static constexpr std::array<const char*, 9> outputs = {"tabcsv.csv",   "tabxml.xml",  "qv2xls.xls",
-                                                           "qv2excel.xls", "qv2xls.vbs",  "tabread.htm",
-                                                           "tabulix.ini",  "tabulix_ini", "tallybook.vbs"};
-    for (const char* output : outputs)
+    for (const char* output : file_names::other_outputs_and_settings)
         if (lower == output)
             return true;
     // The statistics outputs and settings, and every file still being written.
-    return lower.rfind("tallybook", 0) == 0 || lower.ends_with(".tabulix-tmp");
+    return lower.starts_with(file_names::tallybook_stem) || lower.ends_with(file_names::temporary_ending);
 }
 
 bool list_protocol_files(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)
@@ -257,7 +255,7 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         const std::string path = folder + name;
         std::uint64_t hash = 0, size = 0;
         if (!fingerprint(path, hash, size)) {
-            result.skipped.push_back({name, "cannot be read"});
+            result.skipped.push_back({name, skip_reason::unreadable, {}});
             result.read_failed = true;
             continue;
         }
@@ -265,29 +263,29 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
         const std::uint64_t file_key = hash ^ (size * 0x9E3779B97F4A7C15ull);
         const std::string copy_of = seen.copy_of(folder, name, file_key, unreadable);
         if (unreadable) {
-            result.skipped.push_back({name, "cannot be read"});
+            result.skipped.push_back({name, skip_reason::unreadable, {}});
             result.read_failed = true;
             continue;
         }
         if (!copy_of.empty()) {
-            result.skipped.push_back({name, "same content as " + copy_of});
+            result.skipped.push_back({name, skip_reason::copy, copy_of});
             continue;
         }
         platform::text_reader protocol;
         row_count = 0;
         if (!protocol.open(path) || (walk_protocol(protocol, walk), protocol.failed())) {
-            result.skipped.push_back({name, "cannot be read"});
+            result.skipped.push_back({name, skip_reason::unreadable, {}});
             result.read_failed = true;
             continue;
         }
         seen.remember(name, file_key);
         if (row_count == 0) {
-            result.skipped.push_back({name, "no measurement lines"});
+            result.skipped.push_back({name, skip_reason::no_measurements, {}});
             continue;
         }
         if (std::all_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(row_count),
                         [](const pending_row& r) { return r.id.number == 0; })) {
-            result.skipped.push_back({name, "no element line before its measurements"});
+            result.skipped.push_back({name, skip_reason::no_element_before_rows, {}});
             continue;
         }
         const auto protocol_index = static_cast<std::uint32_t>(result.protocols.size());
@@ -296,6 +294,17 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
             table.add(rows[r], settings, alternate, protocol_index);
     }
     return result;
+}
+
+std::string skip_reason_text(const skipped_file& skipped)
+{
+    switch (skipped.reason) {
+    case skip_reason::unreadable: return "cannot be read";
+    case skip_reason::copy: return "same content as " + skipped.copy_of;
+    case skip_reason::no_measurements: return "no measurement lines";
+    case skip_reason::no_element_before_rows: return "no element line before its measurements";
+    }
+    return {};
 }
 
 }  // namespace tabulix::tallybook

@@ -44,10 +44,22 @@ struct characteristic {
     tolerance_limits limits() const { return limits_of(nominal, up_tol, low_tol); }
 };
 
+// Why a file of the folder gave no values.
+enum class skip_reason {
+    unreadable,              // the file cannot be read (a failure of the run)
+    copy,                    // the same bytes as an earlier file (copy_of)
+    no_measurements,         // no measurement line
+    no_element_before_rows,  // no element line before its measurements
+};
+
 struct skipped_file {
     std::string name;
-    std::string reason;
+    skip_reason reason = skip_reason::unreadable;
+    std::string copy_of;  // for skip_reason::copy: the earlier file
 };
+
+// The reason as the report shows it ("same content as A.txt").
+std::string skip_reason_text(const skipped_file& skipped);
 
 struct tally {
     std::vector<characteristic> characteristics;  // in the order of first appearance

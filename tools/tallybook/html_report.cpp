@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/file_names.h"
+#include "platform/local_text.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/number_text.h"
@@ -13,50 +15,26 @@ namespace tabulix::tallybook {
 
 namespace {
 
-// A UTF-8 sequence at text[i]: its code point and length; 0 when it is none.
-std::size_t utf8_sequence(std::string_view text, std::size_t i, unsigned& code)
-{
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t length = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    code = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (c & 0x3F);
-    }
-    return length;
-}
-
-bool is_utf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned code = 0;
-        if (static_cast<unsigned char>(text[i]) < 0x80)
-            ++i;
-        else if (const std::size_t n = utf8_sequence(text, i, code))
-            i += n;
-        else
-            return false;
-    }
-    return true;
-}
-
-std::string number_text(double x)
-{
-    std::string text;
-    format_decimal(text, x, decimal_comma);
-    return text;
-}
-
 // An SVG coordinate: one decimal, a point.
-std::string coordinate(double x)
+std::string coordinate(double x) { return decimal_text(round_decimals(x, 1), decimal_point); }
+
+// The markup characters as entities and a line end as a blank.
+void append_escaped(std::string& out, std::string_view text)
 {
-    std::string text;
-    format_decimal(text, round_decimals(x, 1), decimal_point);
-    return text;
+    for (const char ch : text) {
+        if (ch == '&')
+            out += "&amp;";
+        else if (ch == '<')
+            out += "&lt;";
+        else if (ch == '>')
+            out += "&gt;";
+        else if (ch == '"')
+            out += "&quot;";
+        else if (ch == '\r' || ch == '\n')
+            out += ' ';
+        else
+            out += ch;
+    }
 }
 
 constexpr const char* style =
@@ -154,15 +132,15 @@ void control_chart(std::string& html, const characteristic& c, const summary& s)
     const double right = left + plot_w;
     auto y_of = [&](double v) { return sc.y(v, top, plot_h); };
     std::vector<chart_line> lines;
-    lines.push_back({y_of(c.nominal), nominal_colour, dashed, "nom " + number_text(c.nominal)});
+    lines.push_back({y_of(c.nominal), nominal_colour, dashed, "nom " + decimal_text(c.nominal, decimal_comma)});
     if (limits.usl)
-        lines.push_back({y_of(*limits.usl), spec_colour, "", "USL " + number_text(*limits.usl)});
+        lines.push_back({y_of(*limits.usl), spec_colour, "", "USL " + decimal_text(*limits.usl, decimal_comma)});
     if (limits.lsl)
-        lines.push_back({y_of(*limits.lsl), spec_colour, "", "LSL " + number_text(*limits.lsl)});
+        lines.push_back({y_of(*limits.lsl), spec_colour, "", "LSL " + decimal_text(*limits.lsl, decimal_comma)});
     if (s.ucl && s.lcl) {
-        lines.push_back({y_of(s.mean), centre_colour, "", "CL " + number_text(s.mean)});
-        lines.push_back({y_of(*s.ucl), control_colour, dashed, "UCL " + number_text(*s.ucl)});
-        lines.push_back({y_of(*s.lcl), control_colour, dashed, "LCL " + number_text(*s.lcl)});
+        lines.push_back({y_of(s.mean), centre_colour, "", "CL " + decimal_text(s.mean, decimal_comma)});
+        lines.push_back({y_of(*s.ucl), control_colour, dashed, "UCL " + decimal_text(*s.ucl, decimal_comma)});
+        lines.push_back({y_of(*s.lcl), control_colour, dashed, "LCL " + decimal_text(*s.lcl, decimal_comma)});
     }
     draw_lines(html, lines, left, right, true);
 
@@ -273,47 +251,14 @@ void histogram(std::string& html, const characteristic& c, const summary& s)
             std::to_string(most) + "</text>\n</svg>";
 }
 
-}  // namespace
-
-std::string html_text(std::string_view text, bool file_name)
+// The page's start: the title, what was tallied, the folder and the date.
+void report_heading(std::string& html, const std::string& folder, const std::string& date, const tally& t)
 {
-    const bool references = file_name && platform::names_are_utf8 && is_utf8(text);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        unsigned code = 0;
-        std::size_t length = 0;
-        if (ch == '&')
-            out += "&amp;";
-        else if (ch == '<')
-            out += "&lt;";
-        else if (ch == '>')
-            out += "&gt;";
-        else if (ch == '"')
-            out += "&quot;";
-        else if (ch == '\r' || ch == '\n')
-            out += ' ';
-        else if (references && (length = utf8_sequence(text, i, code)) != 0) {
-            out += "&#" + std::to_string(code) + ";";
-            i += length - 1;
-        } else
-            out += ch;
-    }
-    return out;
-}
-
-bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
-                       const std::vector<summary>& summaries, platform::output_set& outputs)
-{
-    platform::text_writer file;
-    if (!file.open(path, platform::write_mode::replace_on_commit))
-        return false;
-    std::string html;
     page_start(html, "Statistics: " + folder);
     html +=
         "<h1>Statistics of " + std::to_string(t.protocols.size()) + " protocol" + (t.protocols.size() == 1 ? "" : "s");
     if (t.alternate)
-        html += " with the alternate tolerances of tallybook.ini";
+        html += std::string(" with the alternate tolerances of ") + file_names::tallybook_settings;
     html += "</h1>\n";
     if (t.alternate) {
         std::string changed;
@@ -329,7 +274,13 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     html += "<p>Folder: <b>" + html_text(folder, true) + "</b><br>Date: " + html_text(date) + "<br>" +
             std::to_string(t.characteristics.size()) + " characteristics, " + std::to_string(t.skipped.size()) +
             " files skipped</p>\n";
+}
 
+// The statistics table, one row per characteristic, and the note on the
+// limits below it.
+void statistics_table(platform::text_writer& file, std::string& html, const tally& t,
+                      const std::vector<summary>& summaries)
+{
     html += "<h2>Statistics</h2>\n<table>\n<thead><tr>";
     for (const char* title : statistics_columns)
         html += std::string("<th>") + title + "</th>";
@@ -360,9 +311,9 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     html +=
         "</tbody>\n</table>\n<p class=\"note\">Highlighted: values out of tolerance, Cpk below 1,33. "
         "Limits: USL = nominal + upper tol, LSL = nominal + lower tol, with ";
-    html += t.alternate ? "the alternate tolerances where tallybook.ini gives them, else the tolerances of the "
-                          "first protocol that has the characteristic; "
-                        : "the tolerances of the first protocol that has the characteristic; ";
+    if (t.alternate)
+        html += std::string("the alternate tolerances where ") + file_names::tallybook_settings + " gives them, else ";
+    html += "the tolerances of the first protocol that has the characteristic; ";
     html += limit_rule;
     html +=
         "; both tolerances 0: no limits. At a natural boundary Cp is empty and Cpk = (USL - mean) / 3s. "
@@ -373,7 +324,12 @@ bool write_html_report(const std::string& path, const std::string& folder, const
             " <b>*</b> The nominal or a tolerance differs between protocols; each value is judged "
             "against its own protocol's limits.";
     html += "</p>\n";
+}
 
+// One section per characteristic: its control chart and its histogram.
+void chart_sections(platform::text_writer& file, std::string& html, const tally& t,
+                    const std::vector<summary>& summaries)
+{
     html += "<h2>Charts</h2>\n<div class=\"charts\">\n";
     for (std::size_t i = 0; i < t.characteristics.size(); ++i) {
         const characteristic& c = t.characteristics[i];
@@ -385,7 +341,13 @@ bool write_html_report(const std::string& path, const std::string& folder, const
         file.write(html);
         html.clear();
     }
-    html += "</div>\n<h2>Protocols read</h2>\n<ul class=\"files\">\n";
+    html += "</div>\n";
+}
+
+// The protocols read and the files skipped with their reasons.
+void file_lists(platform::text_writer& file, std::string& html, const tally& t)
+{
+    html += "<h2>Protocols read</h2>\n<ul class=\"files\">\n";
     for (const std::string& name : t.protocols) {
         html += "<li>" + html_text(name, true) + "</li>\n";
         if (html.size() > 60000) {
@@ -397,9 +359,35 @@ bool write_html_report(const std::string& path, const std::string& folder, const
     if (!t.skipped.empty()) {
         html += "<h2>Files skipped</h2>\n<table>\n<tr><th>file</th><th>reason</th></tr>\n";
         for (const skipped_file& s : t.skipped)
-            html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(s.reason, true) + "</td></tr>\n";
+            html += "<tr><td>" + html_text(s.name, true) + "</td><td>" + html_text(skip_reason_text(s), true) +
+                    "</td></tr>\n";
         html += "</table>\n";
     }
+}
+
+}  // namespace
+
+std::string html_text(std::string_view text, bool file_name)
+{
+    std::string out;
+    if (file_name)
+        platform::append_name_to_markup(out, text, append_escaped);
+    else
+        append_escaped(out, text);
+    return out;
+}
+
+bool write_html_report(const std::string& path, const std::string& folder, const std::string& date, const tally& t,
+                       const std::vector<summary>& summaries, platform::output_set& outputs)
+{
+    platform::text_writer file;
+    if (!file.open(path, platform::write_mode::replace_on_commit))
+        return false;
+    std::string html;
+    report_heading(html, folder, date, t);
+    statistics_table(file, html, t, summaries);
+    chart_sections(file, html, t, summaries);
+    file_lists(file, html, t);
     html += "</body>\n</html>\n";
     file.write(html);
     return file.finish(outputs);
@@ -420,7 +408,7 @@ bool write_values_page(const std::string& path, const std::string& folder, const
                                  std::to_string(c.id.measurement) + "</td><td>" + html_text(c.name) + "</td><td>";
         for (std::size_t k = 0; k < c.values.size(); ++k) {
             html += head + html_text(t.protocols[c.protocol_of(k)], true) + "</td><td class=\"n\">" +
-                    number_text(c.values[k]) + "</td></tr>\n";
+                    decimal_text(c.values[k], decimal_comma) + "</td></tr>\n";
             if (html.size() > 60000) {
                 file.write(html);
                 html.clear();

@@ -11,7 +11,14 @@ int main(int argc, char** argv)
 {
     using namespace tabulix;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("tallybook", tallybook::usage_text()))
+    frontend::set_program_name("tallybook");
+    if (frontend::answer_help(tallybook::usage_text()))
         return 0;
-    return tallybook::run(tallybook::read_options(frontend::program_token(), frontend::arguments()));
+    const tallybook::run_result result =
+        tallybook::run(tallybook::read_options(frontend::program_token(), frontend::arguments()));
+    for (const platform::failure& failed : result.failures)
+        frontend::fail(failed);
+    if (result.show_usage)
+        frontend::print_usage(tallybook::usage_text(), stderr);
+    return result.failures.empty() ? 0 : 1;
 }

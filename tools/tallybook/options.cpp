@@ -1,5 +1,6 @@
 #include "tallybook/options.h"
 
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "protocol/text.h"
 #include "protocol/tokens.h"
@@ -53,13 +54,16 @@ options read_options(const std::string& program, const std::vector<std::string>&
 
 const char* usage_text()
 {
-    return "usage: tallybook [--workbook] [--values] [--alternate] [FOLDER]\n"
-           "Statistics over the protocols of FOLDER (default: the current folder):\n"
-           "tallybook.csv and tallybook.htm in FOLDER.\n"
-           "  --workbook   also the workbook tallybook.xls (as tallybook_xlsm)\n"
-           "  --values     also tallybook_values.htm, every value read (as tallybook_xlsm2)\n"
-           "  --alternate  the alternate tolerances (Sondertoleranz) of tallybook.ini\n"
-           "  -h, --help   this text;  --version   the version\n";
+    static const std::string text =
+        std::string(
+            "usage: tallybook [--workbook] [--values] [--alternate] [FOLDER]\n"
+            "Statistics over the protocols of FOLDER (default: the current folder):\n"
+            "tallybook.csv and tallybook.htm in FOLDER.\n"
+            "  --workbook   also the workbook tallybook.xls (as tallybook_xlsm)\n"
+            "  --values     also tallybook_values.htm, every value read (as tallybook_xlsm2)\n"
+            "  --alternate  the alternate tolerances (Sondertoleranz) of ") +
+        file_names::tallybook_settings + "\n  -h, --help   this text;  --version   the version\n";
+    return text.c_str();
 }
 
 }  // namespace tabulix::tallybook

@@ -1,5 +1,6 @@
 #include "tallybook/reports.h"
 
+#include "export/workbook_script.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
 #include "protocol/number_text.h"
@@ -8,16 +9,9 @@ namespace tabulix::tallybook {
 
 namespace {
 
-std::string decimal(double x, char separator)
-{
-    std::string text;
-    format_decimal(text, x, separator);
-    return text;
-}
-
 std::string optional_decimal(const std::optional<double>& x, char separator)
 {
-    return x ? decimal(*x, separator) : std::string();
+    return x ? decimal_text(*x, separator) : std::string();
 }
 
 // Columns of the row texts that are numbers in a workbook.
@@ -31,14 +25,14 @@ std::vector<std::string> statistics_row(const characteristic& c, const summary& 
             std::to_string(c.id.measurement),
             c.name,
             std::to_string(s.n),
-            decimal(c.nominal, separator),
-            decimal(c.up_tol, separator),
-            decimal(c.low_tol, separator),
-            decimal(s.mean, separator),
+            decimal_text(c.nominal, separator),
+            decimal_text(c.up_tol, separator),
+            decimal_text(c.low_tol, separator),
+            decimal_text(s.mean, separator),
             optional_decimal(s.s, separator),
-            decimal(s.min, separator),
-            decimal(s.max, separator),
-            decimal(s.range, separator),
+            decimal_text(s.min, separator),
+            decimal_text(s.max, separator),
+            decimal_text(s.range, separator),
             optional_decimal(s.cp, separator),
             optional_decimal(s.cpk, separator),
             std::to_string(c.out_of_tol)};
@@ -73,40 +67,27 @@ bool write_csv(const std::string& path, const tally& t, const std::vector<summar
 
 namespace {
 
-// The cell statements of a workbook script: "objXlSheet.Cells(ROW, COLUMN).Value = ...".
+// The cell statements of the workbook script, written into the script a
+// cell at a time.
 class cell_writer {
 public:
     explicit cell_writer(platform::text_writer& script) : script_(script) {}
 
-    // A cell that takes a number (the text of a decimal).
     void number(int row, std::size_t column, const std::string& number)
     {
-        start(row, column);
-        text_.append(number);
-        text_.push_back('\n');
+        text_.clear();
+        append_number_cell(text_, row, static_cast<int>(column), number);
         script_.write(text_);
     }
 
-    // A cell that takes a text, as a string literal.
     void text(int row, std::size_t column, std::string_view value)
     {
-        start(row, column);
-        text_.push_back('"');
-        text_.append(double_quotes(value));
-        text_.append("\"\n");
+        text_.clear();
+        append_text_cell(text_, row, static_cast<int>(column), value);
         script_.write(text_);
     }
 
 private:
-    void start(int row, std::size_t column)
-    {
-        text_.assign("objXlSheet.Cells(");
-        text_.append(std::to_string(row));
-        text_.append(", ");
-        text_.append(std::to_string(column));
-        text_.append(").Value = ");
-    }
-
     platform::text_writer& script_;
     std::string text_;
 };
@@ -152,7 +133,7 @@ void write_value_cells(cell_writer& cells, const tally& t, int row)
             if (p == previous)
                 continue;
             previous = p;
-            cells.number(row + 1 + static_cast<int>(p), i + 2, decimal(c.values[k], decimal_point));
+            cells.number(row + 1 + static_cast<int>(p), i + 2, decimal_text(c.values[k], decimal_point));
         }
     }
 }
@@ -165,27 +146,12 @@ bool write_workbook_script(const std::string& script_path, const std::string& wo
     platform::text_writer script;
     if (!script.open(script_path, platform::write_mode::replace_on_commit))
         return false;
-    std::string text =
-        "Option Explicit\n"
-        "DIM objXlApp, objXlWorkbook, objXlSheet ,objXlActiveWorkbook\n"
-        "Dim Outputfile\n";
-    text += "Outputfile=\"" + double_quotes(workbook_path) + "\"\n";
-    text +=
-        "Set objXLApp = WScript.CreateObject (\"Excel.Application\")\n"
-        "Set objXlWorkbook = objXlApp.Workbooks.add\n"
-        "Set objXlSheet = objXlWorkbook.Sheets(1)\n"
-        "Set objXlActiveWorkbook =objXlApp.ActiveWorkbook\n";
-    script.write(text);
-
+    const workbook_target target = {.path = workbook_path, .sheet_name = {}};  // a new workbook
+    script.write(workbook_script_start(target));
     cell_writer cells(script);
     const int last_row = write_statistics_cells(cells, t, summaries, row_header);
     write_value_cells(cells, t, last_row + 2);
-    script.write(
-        "objXlSheet.Cells(1, 1).Select\n"
-        "objXlActiveWorkbook.SaveAs(Outputfile)\n"
-        "objXlWorkbook.Close\n"
-        "objXlApp.Quit\n"
-        "WScript.Quit\n");
+    script.write(workbook_script_end(target));
     return script.commit();
 }
 

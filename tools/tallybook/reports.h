@@ -45,8 +45,10 @@ bool write_html_report(const std::string& path, const std::string& folder, const
 bool write_values_page(const std::string& path, const std::string& folder, const tally& t,
                        platform::output_set& outputs);
 
-// Text for HTML: markup characters as entities; on Linux a UTF-8 file name
-// becomes numeric character references (the page is Windows-1252).
+// Text for HTML: markup characters as entities, a line end as a blank. A file
+// or folder name goes through the suite's name encoder as in tabread's table:
+// on Linux a UTF-8 name is converted to Windows-1252 (the page's code page),
+// a character it cannot hold becoming a numeric character reference.
 std::string html_text(std::string_view text, bool file_name = false);
 
 }  // namespace tabulix::tallybook

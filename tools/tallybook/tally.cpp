@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "frontend/frontend.h"
+#include "export/workbook_script.h"
+#include "platform/file_names.h"
 #include "tallybook/gather.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
@@ -14,8 +15,6 @@
 namespace tabulix::tallybook {
 
 namespace {
-
-int fail(const char* what, const std::string& path) { return frontend::fail("tallybook", what, path); }
 
 std::string today()
 {
@@ -29,36 +28,34 @@ std::string today()
 // The workbook through the script host, as the workbook exporters make
 // theirs: the host's exit status and the workbook it leaves tell whether it
 // wrote the workbook.
-bool make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
-                   const tally_settings& settings, std::string& failed_path)
+platform::outcome make_workbook(const std::string& folder, const tally& t, const std::vector<summary>& summaries,
+                                const tally_settings& settings)
 {
-    const std::string script_path = folder + "tallybook.vbs";
-    const std::string workbook_path = folder + "tallybook.xls";
-    if (!write_workbook_script(script_path, workbook_path, t, summaries, settings.row_header != 0)) {
-        failed_path = script_path;
-        return false;
-    }
+    const std::string script_path = folder + file_names::tallybook_script;
+    const std::string workbook_path = folder + file_names::tallybook_workbook;
+    if (!write_workbook_script(script_path, workbook_path, t, summaries, settings.row_header != 0))
+        return platform::file_failure("cannot write", script_path);
     // Saving the new workbook must meet no existing file.
     platform::remove_file(workbook_path);
-    const int host_status = platform::run_script_host(script_path);
-    platform::remove_file(script_path);
-    if (host_status != 0 || !platform::file_exists(workbook_path)) {
+    if (run_workbook_script(script_path, workbook_path) != host_result::written) {
         platform::remove_file(workbook_path);
-        failed_path = workbook_path;
-        return false;
+        return platform::file_failure("cannot write", workbook_path);
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-int run(const options& what)
+run_result run(const options& what)
 {
+    run_result result;
+    // A failure that ends the run.
+    auto fail = [&result](const char* failed, const std::string& file) {
+        result.failures.push_back(platform::file_failure(failed, file));
+        return result;
+    };
     switch (what.what) {
-    case options::action::wrong:
-        frontend::fail("tallybook", "unknown argument", what.wrong);
-        frontend::print_usage(usage_text(), stderr);
-        return 1;
+    case options::action::wrong: result.show_usage = true; return fail("unknown argument", what.wrong);
     case options::action::run: break;
     }
     const std::string& folder = what.folder;
@@ -74,8 +71,8 @@ int run(const options& what)
         return fail("cannot read the folder", shown);
     const tally t = gather_protocols(folder, names, settings, what.alternate);
     for (const skipped_file& s : t.skipped)
-        if (s.reason == "cannot be read")
-            fail("cannot read the protocol", folder + s.name);
+        if (s.reason == skip_reason::unreadable)
+            result.failures.push_back(platform::file_failure("cannot read the protocol", folder + s.name));
     if (t.protocols.empty())
         return fail("no protocol in the folder", shown);
 
@@ -86,25 +83,26 @@ int run(const options& what)
 
     // The table and the pages are put in place together, after the workbook.
     platform::output_set outputs;
-    const std::string csv_path = folder + "tallybook.csv";
+    const std::string csv_path = folder + file_names::tallybook_table;
     if (!write_csv(csv_path, t, summaries, settings.row_header != 0, outputs))
         return fail("cannot write", csv_path);
-    const std::string report_path = folder + "tallybook.htm";
+    const std::string report_path = folder + file_names::tallybook_report;
     if (!write_html_report(report_path, shown, today(), t, summaries, outputs))
         return fail("cannot write", report_path);
     if (what.values) {
-        const std::string values_path = folder + "tallybook_values.htm";
+        const std::string values_path = folder + file_names::tallybook_values_page;
         if (!write_values_page(values_path, shown, t, outputs))
             return fail("cannot write", values_path);
     }
     if (what.workbook) {
-        std::string failed_path;
-        if (!make_workbook(folder, t, summaries, settings, failed_path))
-            return fail("cannot write", failed_path);
+        if (platform::outcome failed = make_workbook(folder, t, summaries, settings)) {
+            result.failures.push_back(std::move(*failed));
+            return result;
+        }
     }
-    if (std::string failed_path; !outputs.commit(failed_path))
-        return fail("cannot put in place", failed_path);
-    return t.read_failed ? 1 : 0;
+    if (std::string unplaced; !outputs.commit(unplaced))
+        return fail("cannot put in place", unplaced);
+    return result;
 }
 
 }  // namespace tabulix::tallybook

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 #include "protocol/settings.h"
 #include "protocol/text.h"
@@ -102,7 +103,7 @@ tally_settings read_tally_settings(const std::string& folder)
 {
     tally_settings settings;
     platform::text_reader file;
-    settings.path = open_settings_file(file, folder, "tallybook.ini");
+    settings.path = open_settings_file(file, folder, file_names::tallybook_settings);
     if (settings.path.empty())
         return settings;
     std::string line;

@@ -5,7 +5,7 @@
 // point lines unchanged and closes with a fixed trailer.
 #include <cstdio>
 
-#include "frontend/frontend.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/text.h"
@@ -17,7 +17,6 @@ namespace tabulix::vda {
 
 namespace {
 
-constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_header_number = 1010;
 constexpr int record_step = 10;
 constexpr const char* trailer[] = {"$$", "S1 = ENDSET", "$$", "QV3EXP = END"};
@@ -35,10 +34,9 @@ struct element_file {
 // '<folder><separator><stem of the input's file name>_<number as "%4i", blanks as 0>.vda'
 std::string element_file_name(const std::string& folder, const std::string& input, int number)
 {
-    std::string file_name, stem;
-    path_file_name(file_name, input);
-    path_stem(stem, file_name);
-    return folder + platform::path_separator + stem + "_" + zero_padded(number, 4) + ".vda";
+    const std::string file_name = path_file_name(input);
+    const std::string stem = path_stem(file_name);
+    return folder + platform::path_separator + stem + "_" + four_digit_number(number) + ".vda";
 }
 
 // Writes the records of the first `count` lines of the input, numbered from
@@ -72,11 +70,11 @@ bool complete(element_file& file, platform::output_set& outputs)
 
 }  // namespace
 
-int cut_into_elements(std::string_view program, const std::string& input, const std::string& folder)
+platform::outcome cut_into_elements(const std::string& input, const std::string& folder)
 {
     record_reader reader;
     if (!reader.open(input))
-        return frontend::fail(program, "cannot read", input, quoted);
+        return platform::file_failure("cannot read", input);
 
     int header_lines = 0;  // lines before the first element
     bool element_read = false;
@@ -88,7 +86,7 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     while (reader.read(line)) {
         std::string_view text = record_text(line);
         if (file.open && file.pending == 0 && !complete(file, outputs))
-            return frontend::fail(program, "cannot write", file.name, quoted);
+            return platform::file_failure("cannot write", file.name);
         if (!is_element_header(line)) {
             if (line.find('/') != std::string::npos)
                 saved = text;
@@ -103,12 +101,12 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
         }
         // An element cut short by the next header still gets its trailer.
         if (file.open && !complete(file, outputs))
-            return frontend::fail(program, "cannot write", file.name, quoted);
+            return platform::file_failure("cannot write", file.name);
         element_header element = parse_element_header(line);
         element_read = true;
         file.name = element_file_name(folder, input, element.number);
         if (!file.writer.open(file.name))
-            return frontend::fail(program, "cannot create", file.name, quoted);
+            return platform::file_failure("cannot create", file.name);
         file.open = true;
         file.pending = element.point_count;
         // The element header takes the number that follows the header part.
@@ -117,7 +115,7 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
         // statement line and a comment.
         if (!copy_header_part(input, header_lines - 2, file)) {
             file.writer.discard();
-            return frontend::fail(program, "cannot read", input, quoted);
+            return platform::file_failure("cannot read", input);
         }
         // Without a saved statement line the record is blank up to its sequence field.
         file.write(saved, s - 2 * record_step);
@@ -129,13 +127,13 @@ int cut_into_elements(std::string_view program, const std::string& input, const 
     if (reader.failed()) {
         if (file.open)
             file.writer.discard();
-        return frontend::fail(program, "cannot read", input, quoted);
+        return platform::file_failure("cannot read", input);
     }
     if (file.open && !complete(file, outputs))
-        return frontend::fail(program, "cannot write", file.name, quoted);
+        return platform::file_failure("cannot write", file.name);
     if (std::string failed; !outputs.commit(failed))
-        return frontend::fail(program, "cannot put in place", failed, quoted);
-    return 0;
+        return platform::file_failure("cannot put in place", failed);
+    return {};
 }
 
 }  // namespace tabulix::vda

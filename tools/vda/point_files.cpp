@@ -1,6 +1,6 @@
 // Rewriting the elements of a VDA-FS file as point sets or as single points.
 
-#include "frontend/frontend.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "vda/programs.h"
@@ -10,7 +10,6 @@ namespace tabulix::vda {
 
 namespace {
 
-constexpr auto quoted = frontend::file_form::quoted;
 constexpr int first_record_number = 1000;
 constexpr int record_step = 10;
 
@@ -58,27 +57,10 @@ std::string single_point(int element, int index, const vda_point& point)
     return text;
 }
 
-}  // namespace
-
-int convert_point_file(std::string_view program, const std::string& input, const std::string& output,
-                       const std::string& table, point_output form)
+// Writes the records the reader gives, in the form asked for, and each point
+// as a row of the table when there is one.
+void convert_records(record_reader& reader, platform::text_writer& out, platform::text_writer* html, point_output form)
 {
-    record_reader reader;
-    if (!reader.open(input))
-        return frontend::fail(program, "cannot read", input, quoted);
-    platform::text_writer out;
-    if (!out.open(output))
-        return frontend::fail(program, "cannot create", output, quoted);
-    platform::text_writer html;
-    const bool with_table = !table.empty();
-    if (with_table) {
-        if (!html.open(table)) {
-            out.discard();
-            return frontend::fail(program, "cannot create", table, quoted);
-        }
-        html.write(point_table_head());
-    }
-
     int counter = first_record_number;
     auto write_record = [&](std::string_view text) {
         out.write(format_record(text, counter) + "\n");
@@ -109,40 +91,64 @@ int convert_point_file(std::string_view program, const std::string& input, const
             } else {
                 write_record(single_point(element.number, index, point));
             }
-            if (with_table)
-                html.write(point_table_row(element.number, index, point, element.kind == element_kind::mdi));
+            if (html)
+                html->write(point_table_row(element.number, index, point, element.kind == element_kind::mdi));
             --pending;
             continue;
         }
         write_record(record_text(line));
-        if (with_table && holds_point_statement(line)) {
+        if (html && holds_point_statement(line)) {
             point_statement statement = parse_point_statement(line);
-            html.write(point_table_row(statement.element, statement.point, statement.point_values, false));
+            html->write(point_table_row(statement.element, statement.point, statement.point_values, false));
         }
     }
+}
+
+}  // namespace
+
+platform::outcome convert_point_file(const std::string& input, const std::string& output, const std::string& table,
+                                     point_output form)
+{
+    record_reader reader;
+    if (!reader.open(input))
+        return platform::file_failure("cannot read", input);
+    platform::text_writer out;
+    if (!out.open(output))
+        return platform::file_failure("cannot create", output);
+    platform::text_writer html;
+    const bool with_table = !table.empty();
+    if (with_table) {
+        if (!html.open(table)) {
+            out.discard();
+            return platform::file_failure("cannot create", table);
+        }
+        html.write(point_table_head());
+    }
+
+    convert_records(reader, out, with_table ? &html : nullptr, form);
     const bool read_failed = reader.failed();
     reader.close();
     if (read_failed) {
         out.discard();
         if (with_table)
             html.discard();
-        return frontend::fail(program, "cannot read", input, quoted);
+        return platform::file_failure("cannot read", input);
     }
     // The VDA-FS file and the table are put in place together, when both are whole.
     platform::output_set outputs;
     if (!out.finish(outputs)) {
         if (with_table)
             html.discard();
-        return frontend::fail(program, "cannot write", output, quoted);
+        return platform::file_failure("cannot write", output);
     }
     if (with_table) {
         html.write(point_table_end());
         if (!html.finish(outputs))
-            return frontend::fail(program, "cannot write", table, quoted);
+            return platform::file_failure("cannot write", table);
     }
     if (std::string failed; !outputs.commit(failed))
-        return frontend::fail(program, "cannot put in place", failed, quoted);
-    return 0;
+        return platform::file_failure("cannot put in place", failed);
+    return {};
 }
 
 }  // namespace tabulix::vda

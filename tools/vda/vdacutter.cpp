@@ -14,12 +14,13 @@ int main(int argc, char** argv)
     using namespace tabulix;
     using namespace tabulix::vda;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("vdacutter", usage_text))
+    frontend::set_program_name("vdacutter");
+    if (frontend::answer_help(usage_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() < 2) {
         show_usage("vdacutter", usage_text);
         return 0;
     }
-    return cut_into_elements("vdacutter", arguments[0], arguments[1]);
+    return frontend::exit_code(cut_into_elements(arguments[0], arguments[1]), frontend::file_form::quoted);
 }

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     using namespace tabulix;
     using namespace tabulix::vda;
     platform::set_arguments(argc, argv);
-    if (frontend::answer_help("vdagroup", usage_text))
+    frontend::set_program_name("vdagroup");
+    if (frontend::answer_help(usage_text))
         return 0;
     const std::vector<std::string> arguments = frontend::arguments();
     if (arguments.size() < 2) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string table = arguments.size() > 2 ? arguments[2] : std::string();
-    return convert_point_file("vdagroup", arguments[0], arguments[1], table, point_output::point_sets);
+    return frontend::exit_code(convert_point_file(arguments[0], arguments[1], table, point_output::point_sets),
+                               frontend::file_form::quoted);
 }

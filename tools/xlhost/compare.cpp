@@ -190,6 +190,10 @@ std::vector<cell_to_gather> ask_cells_to_gather(std::FILE* prompts)
         std::string text;
         if (!platform::read_answer_line(stdin, text) || text.empty())
             break;
+        // Sheet names and labels are Windows-1252 texts, as in the settings file.
+        std::string converted;
+        if (platform::utf8_line_to_windows_1252(text, converted))
+            text = converted;
         cell_to_gather cell;
         std::string reason;
         if (parse_cell_line("cell " + text, cell, reason))

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/textfile.h"
 
 namespace tabulix::xlhost {
@@ -22,9 +23,9 @@ struct cell_to_gather {
 };
 
 // The settings file that names the cells, in the folder of the workbooks.
-inline constexpr const char* compare_settings_file = "sheetcompare.ini";
-inline constexpr const char* compare_table_file = "sheetcompare.csv";
-inline constexpr const char* compare_report_file = "sheetcompare.htm";
+inline constexpr const char* compare_settings_file = file_names::sheetcompare_settings;
+inline constexpr const char* compare_table_file = file_names::sheetcompare_table;
+inline constexpr const char* compare_report_file = file_names::sheetcompare_report;
 
 // One line of the settings file or of the answers: "cell SHEET!CELL [LABEL]"
 // (the key without regard to case; a sheet name with blanks in single quotes,

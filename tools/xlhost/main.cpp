@@ -1,10 +1,11 @@
-// xlhost SCRIPT: runs a workbook script of tabxlsnew or tabxlsadd and writes
+// xlhost SCRIPT: runs a workbook script (export/workbook_script.h) and writes
 // the workbook it saves. Any failure: one line on standard error, exit code 1;
 // 2 when the failure is a sheet name the workbook does not have.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "export/workbook_script.h"
 #include "frontend/frontend.h"
 #include "platform/system.h"
 #include "xlhost/host.h"
@@ -35,7 +36,8 @@ constexpr const char* help_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("xlhost", help_text))
+    tabulix::frontend::set_program_name("xlhost");
+    if (tabulix::frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
     if (arguments.size() == 2 && arguments[0] == "--sheets")
@@ -48,12 +50,12 @@ int main(int argc, char** argv)
     std::vector<tabulix::xlhost::statement> script;
     std::string error;
     if (!tabulix::xlhost::read_script(path, script, error))
-        return tabulix::frontend::fail("xlhost", error);
+        return tabulix::frontend::fail(error);
     bool sheet_missing = false;
     if (!tabulix::xlhost::run_script(script, error, &sheet_missing)) {
-        tabulix::frontend::fail("xlhost", path + ": " + error);
+        tabulix::frontend::fail(path + ": " + error);
         // The exporter that started the host names the sheet and its workbook.
-        return sheet_missing ? tabulix::platform::script_host_missing_sheet : 1;
+        return sheet_missing ? tabulix::script_host_missing_sheet : 1;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
-// The workbook scripts that tabxlsnew and tabxlsadd write, read statement by
-// statement. Only their statements are understood:
+// The workbook scripts of the suite, read statement by statement. Their
+// contract is export/workbook_script.h, the one writer of them (tabxlsnew,
+// tabxlsadd and tallybook write through it): a statement added there is
+// added here. Only these statements are understood:
 //
 //   Option Explicit
 //   Dim a, b, c

@@ -41,7 +41,9 @@ int attribute_int(pugi::xml_node node, const char* name)
     return value;
 }
 
-std::string number_text(double value)
+// A number as the worksheet stores it: the shortest text that reads back as
+// the same double.
+std::string shortest_number_text(double value)
 {
     if (value == 0.0)
         return "0";
@@ -226,7 +228,7 @@ void sheet_filler::write_value(pugi::xml_node cell, const cell_value& v)
     tag += v.is_text ? "is" : "v";
     pugi::xml_node node = extension ? cell.insert_child_before(tag.c_str(), extension) : cell.append_child(tag.c_str());
     if (!v.is_text) {
-        node.text().set(number_text(v.number).c_str());
+        node.text().set(shortest_number_text(v.number).c_str());
         return;
     }
     cell.append_attribute("t").set_value("inlineStr");

@@ -2,6 +2,7 @@
 // asked for) from every workbook of the current folder into sheetcompare.csv
 // and sheetcompare.htm. A failure: one line on standard error, exit code 1.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@ constexpr const char* usage_text =
 int main(int argc, char** argv)
 {
     tabulix::platform::set_arguments(argc, argv);
-    if (tabulix::frontend::answer_help("sheetcompare", usage_text))
+    tabulix::frontend::set_program_name("sheetcompare");
+    if (tabulix::frontend::answer_help(usage_text))
         return 0;
     std::vector<tabulix::xlhost::gathered_workbook> books;
     std::string error;
-    if (!tabulix::xlhost::compare_workbooks("", books, error))
-        return tabulix::frontend::fail("sheetcompare", error);
+    // The current folder, absolute: failure lines name whole paths.
+    const std::string folder = std::filesystem::current_path().string() + tabulix::platform::path_separator;
+    if (!tabulix::xlhost::compare_workbooks(folder, books, error))
+        return tabulix::frontend::fail(error);
     int read = 0;
     for (const auto& book : books) {
         if (book.skipped)

@@ -9,7 +9,9 @@
 //   M            the workbook has no sheet of that name
 #include <filesystem>
 
+#include "export/workbook_script.h"
 #include "platform/charset.h"
+#include "platform/file_names.h"
 #include "platform/system.h"
 #include "platform/textfile.h"
 #include "protocol/encoders.h"
@@ -20,7 +22,7 @@ namespace tabulix::xlhost {
 
 namespace {
 
-constexpr const char* script_name = "sheetcompare.vbs";
+constexpr const char* script_name = file_names::sheetcompare_script;
 
 // The script's fixed part: its variables, then (after the answer file's
 // name) Excel and the answer file, then the two procedures.
@@ -146,8 +148,7 @@ std::vector<gathered_workbook> read_workbooks(const std::string& folder, const s
     bool ran = false;
     if (script.open(script_path)) {
         script.write(read_script(folder, names, cells, answers_path));
-        ran = script.commit() && platform::run_script_host(script_path) == 0;
-        platform::remove_file(script_path);
+        ran = script.commit() && run_workbook_script(script_path, answers) == host_result::written;
     }
     platform::text_reader in;
     in.set_utf8_lines(false);  // Excel writes them in the ANSI code page
