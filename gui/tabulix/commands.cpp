@@ -55,32 +55,34 @@ dialog_command through_comspec(const command_host& host, const std::string& comm
     return interpreted(command_text, platform::show_minimize);
 }
 
-// The statistics variants by their Linux names, from this program's folder
-// when they are there, else from the search path; the alternate tolerances
-// by an option in place of the script.
-dialog_command linux_statistics(const command_host& host, const dialog_choices& choices)
+// A Linux program of the suite, from this program's folder when it is
+// there, else from the search path, with the menu's terminal for its texts.
+dialog_command linux_program(const command_host& host, const std::string& name, const std::string& arguments,
+                             bool closes = false)
 {
-    const std::string name = choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm";
     std::string program = name;
     if (!host.program_folder.empty() && platform::file_exists(host.program_folder + name))
         program = quote_if_blank(host.program_folder + name);
-    if (choices.alternate_tolerances)
-        program += " --alternate";
-    dialog_command command = started(program, platform::show_default, true);
-    command.shows_its_output = true;  // its failure line, on the menu's terminal
+    dialog_command command = started(program + arguments, platform::show_default, closes);
+    command.shows_its_output = true;
     return command;
 }
 
-// A button whose program the suite does not have on Linux.
-dialog_command not_in_suite(const char* program) { return {program, start_method::not_in_suite}; }
+// The statistics variants by their Linux names; the alternate tolerances by
+// an option in place of the script.
+dialog_command linux_statistics(const command_host& host, const dialog_choices& choices)
+{
+    return linux_program(host, choices.debug ? "tallybook_xlsm2" : "tallybook_xlsm",
+                         choices.alternate_tolerances ? " --alternate" : "", true);
+}
 
-// The settings editor when neither VISUAL nor EDITOR names one.
+// The editor when neither VISUAL nor EDITOR names one; empty when there is none.
 std::string installed_editor()
 {
     for (const char* editor : {"sensible-editor", "nano", "vi"})
         if (!platform::find_program(editor).empty())
             return editor;
-    return "vi";
+    return {};
 }
 
 }  // namespace
@@ -127,11 +129,11 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
     switch (id) {
     case IDC_EXPRESS_WIZARD:
         if (!host.windows)
-            return not_in_suite("assist_sheet.vbs");
+            return linux_program(host, "tabassist", std::string(" sheet ") + debug_argument);
         return started("wscript " + located(host, "assist_sheet.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_EXTENDED_WIZARD:
         if (!host.windows)
-            return not_in_suite("assist_multi.vbs");
+            return linux_program(host, "tabassist", std::string(" multi ") + debug_argument);
         return started("wscript " + located(host, "assist_multi.vbs") + " " + debug_argument, platform::show_shown);
     case IDC_STATISTICS:
         if (!host.windows)
@@ -147,11 +149,11 @@ std::optional<dialog_command> command_for_button(int id, const dialog_choices& c
         return through_comspec(host, std::string("notepad.exe ") + settings_file_name);
     case IDC_EXCEL_STATISTICS:
         if (!host.windows)
-            return not_in_suite("sheetcompare.exe");
+            return linux_program(host, "sheetcompare", "");
         return interpreted(located(host, "sheetcompare.exe"), platform::show_default);
     case IDC_BATCH_EDITOR:
         if (!host.windows)
-            return not_in_suite("plainedit.bat");
+            return dialog_command{host.editor, start_method::batch_editor};
         return through_comspec(host, located(host, "plainedit.bat"));
     default: return std::nullopt;
     }
@@ -174,7 +176,7 @@ std::string provide_settings_file(const command_host& host)
 
 int run_dialog_command(const dialog_command& command)
 {
-    if (command.how == start_method::not_in_suite)
+    if (command.how == start_method::batch_editor)
         return -1;
     if (command.how == start_method::command_interpreter)
         return platform::run_command_interpreter(command.command_line, command.show_state);

@@ -35,8 +35,8 @@ std::span<const dialog_control> dialog_controls();
 enum class start_method {
     process,              // the command line started as a program
     command_interpreter,  // the command text run by the command interpreter
-    not_in_suite,         // nothing: the suite has no such program on this system;
-                          // the command line names the program the dialog starts
+    batch_editor,         // the terminal menu's own batch editor (batch_editor.h); the
+                          // command line names the editor
 };
 
 struct dialog_command {
@@ -52,7 +52,7 @@ struct dialog_command {
 struct command_host {
     bool windows = false;        // the Windows command lines; else the Linux forms
     std::string comspec;         // the command interpreter: COMSPEC, cmd.exe when unset; Windows
-    std::string editor;          // the settings editor; Linux
+    std::string editor;          // the settings and batch file editor; Linux (empty: none)
     std::string program_folder;  // this program's folder, with its separator: a script or program
                                  // missing in the current folder is started from there (Windows);
                                  // on Linux the statistics programs and the sample settings are
@@ -60,7 +60,7 @@ struct command_host {
 };
 // The host of this program: the platform, the command interpreter, the
 // editor: $VISUAL, else $EDITOR, else the first of sensible-editor, nano and
-// vi on the search path ("vi" when none is), and the program folder.
+// vi on the search path (empty when none is), and the program folder.
 command_host current_command_host();
 
 // The settings file the Settings command edits, in the current folder.
@@ -78,7 +78,7 @@ std::string provide_settings_file(const command_host& host);
 std::optional<dialog_command> command_for_button(int id, const dialog_choices& choices, const command_host& host);
 
 // Starts the command and waits for it without a time limit. Returns its exit
-// code, or -1 when it could not be started (or is not in the suite); the
+// code, or -1 when it could not be started (or is the menu's own); the
 // caller decides whether to say so.
 int run_dialog_command(const dialog_command& command);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_names.h"
+#include "tabulix/batch_editor.h"
 #include "tabulix/commands.h"
 #include "frontend/frontend.h"
 #include "platform/local_text.h"
@@ -99,14 +100,18 @@ void wait_for_enter()
 }
 
 // Runs the command of `control` as the menu's view of the dialog: the
-// Settings command gets its settings file first, a program the suite does
-// not have is one line, and the Statistics command's outcome is shown
-// before the menu closes.
+// Settings command gets its settings file first, the Batch-Editor is the
+// menu's own, and the Statistics command's outcome is shown before the menu
+// closes.
 void run_command(const dialog_control& control, const dialog_command& command, const command_host& host)
 {
-    if (command.how == start_method::not_in_suite) {
-        say("%s: the suite does not have this program (%s) on this system.\n", without_ampersand(control.text).c_str(),
-            command.command_line.c_str());
+    if (command.how == start_method::batch_editor) {
+        run_batch_editor(host, stdin, stdout);
+        return;
+    }
+    if (control.id == IDC_SETTINGS && host.editor.empty()) {
+        say("%s: no editor found: set VISUAL or EDITOR, or install nano or vi.\n",
+            without_ampersand(control.text).c_str());
         return;
     }
     // Lines that name files: the names as the system gives them.

@@ -25,6 +25,15 @@ inline constexpr const char* tabdfq_file = "tabdfq.dfq";         // AQDEF
 inline constexpr const char* tabqif_document = "tabqif.qif";     // QIF 3.0 Results
 inline constexpr const char* tallybook_aqdef = "tallybook.dfq";  // tallybook --dfq
 inline constexpr const char* tallybook_qif = "tallybook.qif";    // tallybook --qif
+inline constexpr const char* sheetcompare_table = "sheetcompare.csv";
+inline constexpr const char* sheetcompare_report = "sheetcompare.htm";
+inline constexpr const char* sheetcompare_script = "sheetcompare.vbs";  // Windows, deleted after the run
+// The Extended Wizard's script in its target folder: this stem and the batch
+// script ending (collect.sh, collect.bat); its tabread settings for plain
+// printouts; the file its batch form reads a protocol number from.
+inline constexpr const char* collect_script_stem = "collect";
+inline constexpr const char* collect_settings = "collect.ini";
+inline constexpr const char* collect_number = "collect.number";
 
 // Settings files. A settings rewrite writes under a temporary name of the
 // run (temporary_ending below); "tabulix_ini", the fixed temporary name such
@@ -33,6 +42,9 @@ inline constexpr const char* suite_settings = "tabulix.ini";
 inline constexpr const char* tallybook_settings = "tallybook.ini";
 inline constexpr const char* fixed_rewrite_name = "tabulix_ini";
 inline constexpr const char* spc_settings = "tabspc.ini";  // the header labels of the SPC exports
+inline constexpr const char* sheetcompare_settings = "sheetcompare.ini";
+// The wizards' last answers, in the user's settings folder.
+inline constexpr const char* wizard_settings = "tabassist.ini";
 
 // The names above that are not the statistics program's own (those all begin
 // with tallybook_stem), for a program that passes over the suite's files

@@ -44,6 +44,12 @@ std::string program_folder();
 // is unset); elsewhere: TMPDIR, else /tmp.
 std::string temporary_folder();
 
+// The folder of the user's own settings of the suite, with a trailing
+// separator (not created): Windows: APPDATA\tabulix\; elsewhere
+// $XDG_CONFIG_HOME/tabulix/, else $HOME/.config/tabulix/. Empty when the
+// environment names no such place.
+std::string user_settings_folder();
+
 // The full path of the program `name` as the search path (PATH) finds it:
 // an executable file; empty when there is none. Windows: with ".exe" added
 // when the name has no extension.

@@ -76,4 +76,17 @@ bool set_environment(const std::string& name, const std::string& value);
 // arguments -c and TEXT; the show state is ignored.
 int run_command_interpreter(const std::string& command_text, int show_state = show_default);
 
+// Runs a batch script (Windows: "COMSPEC /c SCRIPT", cmd.exe when COMSPEC is
+// unset; elsewhere "/bin/sh SCRIPT") in `working_folder` (empty: the current
+// one) and waits for it; its output goes where this program's goes. Returns
+// its exit code, or -1 when it could not be started.
+int run_batch_script(const std::string& script_path, const std::string& working_folder);
+
+// Opens a file with the program the system has for it: TABULIX_OPEN_WITH,
+// when set, names the program (one argument: the path; "none" opens
+// nothing), which is waited for; otherwise Windows: the shell's "open";
+// elsewhere xdg-open, when a display is there (DISPLAY or WAYLAND_DISPLAY)
+// and xdg-open is on the search path. False when nothing was started.
+bool open_with_system(const std::string& path);
+
 }  // namespace tabulix::platform

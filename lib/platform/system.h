@@ -41,6 +41,9 @@ inline constexpr bool console_is_oem = is_windows;
 // whose elements are the tokens.
 inline constexpr bool command_line_is_text = is_windows;
 
+// The name ending of the suite's programs: ".exe" on Windows, none elsewhere.
+inline constexpr const char* program_extension = is_windows ? ".exe" : "";
+
 // The name ending of a batch script that the command interpreter runs.
 inline constexpr const char* batch_script_extension = is_windows ? ".bat" : ".sh";
 

@@ -369,4 +369,55 @@ std::string temporary_folder()
     return folder;
 }
 
+int run_batch_script(const std::string& script_path, const std::string& working_folder)
+{
+    process_request request;
+    request.arguments = {"/bin/sh", script_path};
+    request.working_folder = working_folder;
+    return run_and_wait(request);
+}
+
+bool open_with_system(const std::string& path)
+{
+    std::string program = environment("TABULIX_OPEN_WITH");
+    if (program == "none")
+        return false;
+    if (program.empty()) {
+        if (environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty())
+            return false;
+        program = find_program("xdg-open");
+        if (program.empty())
+            return false;
+    }
+    // Started in the background: the opened program may stay as long as the user likes.
+    pid_t child = 0;
+    char* const argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const int started = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return false;
+    // xdg-open itself ends soon, handing the file on; a program named by the
+    // variable is waited for so that it leaves no child behind.
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string user_settings_folder()
+{
+    std::string base = environment("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        const std::string home = environment("HOME");
+        if (home.empty())
+            return {};
+        base = home + "/.config";
+    }
+    if (base.back() != '/')
+        base += '/';
+    return base + "tabulix/";
+}
+
 }  // namespace tabulix::platform

@@ -361,4 +361,40 @@ std::string temporary_folder()
     return folder;
 }
 
+int run_batch_script(const std::string& script_path, const std::string& working_folder)
+{
+    std::string comspec = environment("COMSPEC");
+    if (comspec.empty())
+        comspec = "cmd.exe";
+    process_request request;
+    request.arguments = {comspec, "/c", script_path};
+    request.command_line = "\"" + comspec + "\" /c \"" + script_path + "\"";
+    request.working_folder = working_folder;
+    request.inherit_handles = true;
+    return run_and_wait(request);
+}
+
+bool open_with_system(const std::string& path)
+{
+    const std::string program = environment("TABULIX_OPEN_WITH");
+    if (program == "none")
+        return false;
+    if (!program.empty()) {
+        process_request request;
+        request.arguments = {program, path};
+        return run_and_wait(request) == 0;
+    }
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+std::string user_settings_folder()
+{
+    const std::string base = environment("APPDATA");
+    if (base.empty())
+        return {};
+    return base + (base.back() == '\\' ? "" : "\\") + "tabulix\\";
+}
+
 }  // namespace tabulix::platform

@@ -531,4 +531,25 @@ bool copy_script(const std::string& from, const std::string& to)
     return ok;
 }
 
+bool read_answer_line(std::FILE* in, std::string& answer)
+{
+    answer.clear();
+    char piece[512];
+    bool any = false;
+    while (std::fgets(piece, sizeof piece, in) != nullptr) {
+        any = true;
+        answer += piece;
+        if (!answer.empty() && answer.back() == '\n')
+            break;
+    }
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!answer.empty() && is_space(answer.back()))
+        answer.pop_back();
+    std::size_t first = 0;
+    while (first < answer.size() && is_space(answer[first]))
+        ++first;
+    answer.erase(0, first);
+    return any;
+}
+
 }  // namespace tabulix::platform

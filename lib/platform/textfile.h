@@ -190,4 +190,11 @@ bool copy_script(const std::string& from, const std::string& to);
 // Reads a whole small file byte for byte; false when it cannot be read.
 bool read_file_binary(const std::string& path, std::string& bytes);
 
+// One answer typed at a terminal (or given on a pipe): a line of the stream,
+// read no further than its end (so that a program started next reads the
+// following lines), without its line end and the blanks around it, its
+// bytes as typed (a file name stays a name of the system). False at the end
+// of the input.
+bool read_answer_line(std::FILE* in, std::string& answer);
+
 }  // namespace tabulix::platform

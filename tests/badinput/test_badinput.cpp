@@ -58,6 +58,9 @@ constexpr std::array<const char*, case_count> case_names = {"missing_file",     
 // The cases whose content is bad (rather than the file's place or name).
 bool is_content_case(input_case c) { return c == empty_file || c == binary_file || c == long_line; }
 
+// Whether a text is exactly one line (defined with the checks below).
+bool is_one_line(const std::string& text);
+
 enum class outcome {
     none,          // the case does not apply to the program
     fails_input,   // exit 1, one line on stderr naming the input, nothing written
@@ -442,6 +445,48 @@ const program_entry programs[] = {
      .first_output = "{input}",
      .outputs = {"{input}"},
      .prepare = [](const placeholders& names) { write_file(names.dir + "script.vbs", names.expand(template_script)); },
+     .on_windows = false},
+    // The cells to gather of the folder's workbooks; without the settings file
+    // (or with a folder in its place) they are asked for.
+    {.label = "sheetcompare",
+     .program = "sheetcompare",
+     .arguments = {},
+     .input = "sheetcompare.ini",
+     .normal_input = "cell Messwerte!A5 Teil\r\n",
+     .outcomes = {R, F_in, R, F_out, F_out, F_in, F_in, F_in, R},
+     .first_output = "sheetcompare.csv",
+     .outputs = {"sheetcompare.csv", "sheetcompare.htm"},
+     .standard_input = "Messwerte!A5\n",
+     .fixed_name = true,
+     .prepare = [](const placeholders& names) { write_file(names.dir + "book.xlsx", example("template.xlsx")); },
+     .on_windows = false},
+    // The Express Wizard on answers from standard input: a protocol it cannot
+    // find is asked again until the input ends (nothing done); the converter's
+    // failure is its one line, and the wizard's exit code 1.
+    {.label = "tabassist",
+     .program = "tabassist",
+     .arguments = {"sheet", "0"},
+     .input = "protocol.txt",
+     .normal_input = example("protocol.txt"),
+     .outcomes = {R, R, R, R, R, R, R, R, R},
+     .first_output = "qv2xls.xls",
+     .outputs = {"qv2xls.xls"},
+     .standard_input = "{dir}{input}\n1\n\n",
+     .environment = {{"XDG_CONFIG_HOME", "{aux}"}, {"TABULIX_OPEN_WITH", "none"}},
+     .check_run =
+         [](const test::run_result& r, input_case c, const placeholders& names) {
+             const bool asked_again = c == missing_file || c == folder_as_file;
+             const bool converter_fails = c == unreadable_file || c == unwritable_folder || c == folder_as_output;
+             EXPECT_EQ(r.exit_code, converter_fails ? 1 : 0) << r.out;
+             if (asked_again) {
+                 EXPECT_NE(r.out.find("No file " + names.dir + names.input + "."), std::string::npos) << r.out;
+             }
+             if (converter_fails || is_content_case(c)) {
+                 EXPECT_TRUE(is_one_line(r.err)) << r.err;
+             } else {
+                 EXPECT_EQ(r.err, "");
+             }
+         },
      .on_windows = false},
     {.label = "oemfix",
      .program = "oemfix",

@@ -44,6 +44,8 @@ std::vector<program_help> programs()
         {"vdacutter", "Usage: vdacutter.exe inputfile.vda"},
         {"tabulix", "Usage: tabulix [NUMBER] COMMAND"},
         {"tallybook", "usage: tallybook [--workbook]"},
+        {"tabassist", "Usage: tabassist sheet|multi 0|1"},
+        {"sheetcompare", "Usage: sheetcompare\n"},
     };
     if (!platform::is_windows)
         list.push_back({"xlhost", "Usage: xlhost SCRIPT"});

@@ -26,7 +26,6 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
 {
     constexpr auto process = start_method::process;
     constexpr auto interpreter = start_method::command_interpreter;
-    constexpr auto missing = start_method::not_in_suite;
     struct {
         int id;
         bool alternate, debug;
@@ -42,8 +41,8 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
          false},
         {IDC_EXTENDED_WIZARD, false, false, windows_host, "wscript assist_multi.vbs 0", process, platform::show_shown,
          false},
-        {IDC_EXPRESS_WIZARD, false, true, linux_host, "assist_sheet.vbs", missing, platform::show_default, false},
-        {IDC_EXTENDED_WIZARD, false, true, linux_host, "assist_multi.vbs", missing, platform::show_default, false},
+        {IDC_EXPRESS_WIZARD, false, true, linux_host, "tabassist sheet 1", process, platform::show_default, false},
+        {IDC_EXTENDED_WIZARD, false, false, linux_host, "tabassist multi 0", process, platform::show_default, false},
         {IDC_STATISTICS, false, false, windows_host, "tallybook_xlsm.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, false, true, windows_host, "tallybook_xlsm2.exe ", interpreter, platform::show_default, true},
         {IDC_STATISTICS, true, false, windows_host, "wscript altlimits_book.vbs", process, platform::show_shown, true},
@@ -57,10 +56,11 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         {IDC_SETTINGS, false, false, linux_host, "nano -w tabulix.ini", interpreter, platform::show_default, false},
         {IDC_EXCEL_STATISTICS, true, true, windows_host, "sheetcompare.exe", interpreter, platform::show_default,
          false},
-        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare.exe", missing, platform::show_default, false},
+        {IDC_EXCEL_STATISTICS, false, false, linux_host, "sheetcompare", process, platform::show_default, false},
         {IDC_BATCH_EDITOR, false, false, windows_host, "C:\\WINDOWS\\system32\\cmd.exe /c plainedit.bat", process,
          platform::show_minimize, false},
-        {IDC_BATCH_EDITOR, false, false, linux_host, "plainedit.bat", missing, platform::show_default, false},
+        {IDC_BATCH_EDITOR, false, false, linux_host, "nano -w", start_method::batch_editor, platform::show_default,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << (c.alternate ? " alternate" : "") << (c.debug ? " debug" : "")
@@ -71,8 +71,8 @@ TEST(DialogCommands, EachButtonStartsItsCommandLineAsTheCheckBoxesChoose)
         EXPECT_EQ(command->how, c.how);
         EXPECT_EQ(command->show_state, c.show_state);
         EXPECT_EQ(command->closes_dialog, c.closes);
-        // Only the Linux statistics program talks to the menu's terminal.
-        EXPECT_EQ(command->shows_its_output, c.id == IDC_STATISTICS && !c.host.windows);
+        // Only the Linux programs of the suite talk to the menu's terminal.
+        EXPECT_EQ(command->shows_its_output, c.how == process && !c.host.windows);
     }
 }
 
@@ -165,10 +165,10 @@ TEST(DialogCommands, HostTakesEditorAndInterpreterFromTheEnvironment)
     EXPECT_EQ(current_command_host().comspec, "cmd.exe");
     if (!platform::is_windows) {
         // Neither set: the first of sensible-editor, nano, vi that the search
-        // path holds; vi when it holds none.
+        // path holds; none when it holds none.
         test::temp_folder programs;
         platform::set_environment("PATH", programs.path());
-        EXPECT_EQ(current_command_host().editor, "vi");
+        EXPECT_EQ(current_command_host().editor, "");
         for (const char* editor_name : {"vi", "nano", "sensible-editor"}) {
             test::write_file(programs / editor_name, "#!/bin/sh\n");
             std::filesystem::permissions(programs / editor_name, std::filesystem::perms::owner_all);

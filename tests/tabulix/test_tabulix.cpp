@@ -106,8 +106,8 @@ protected:
     {
         if (platform::is_windows)
             GTEST_SKIP() << "the Windows dialog has no terminal menu";
-        for (const char* name : {"wscript", "tallybook_xlsm.exe", "tallybook_xlsm2.exe", "sheetcompare.exe",
-                                 "plainedit.bat", "fake-editor"}) {
+        for (const char* name :
+             {"wscript", "tallybook_xlsm.exe", "tallybook_xlsm2.exe", "sheetcompare", "plainedit.bat", "fake-editor"}) {
             const std::string path = programs_ / name;
             write_file(path, std::string("#!/bin/sh\necho \"") + name + " $*\" >>ran.txt\n");
             std::filesystem::permissions(path, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
@@ -155,16 +155,18 @@ TEST_F(TerminalMenu, ShowsTheControlsAndEndsWithItsInput)
 
 TEST_F(TerminalMenu, ButtonsRunTheirCommandsAndCheckBoxesChooseTheVariants)
 {
-    // The wizards, Excel-Statistics and the Batch-Editor are Windows programs:
-    // a line each says so, nothing runs; the settings editor does.
+    // The wizards and Excel-Statistics beside the menu run (the wizards
+    // end with the input, Excel-Statistics finds no cells to gather), and
+    // so does the settings editor; the Batch-Editor finds no batch file.
     EXPECT_EQ(ran("1\n5\n2\n5\n2\n6\n7\n8\n"), "fake-editor tabulix.ini\n");
     EXPECT_NE(last_.out.find("[x] HTML-Debug"), std::string::npos);
-    std::size_t said = 0;
-    for (std::size_t at = 0; (at = last_.out.find("the suite does not have this program", at)) != std::string::npos;
-         ++at)
-        ++said;
-    EXPECT_EQ(said, 5u) << last_.out;
-    EXPECT_EQ(last_.err, "");
+    EXPECT_EQ(last_.out.find("does not have"), std::string::npos) << last_.out;
+    for (const char* text : {"Express Wizard: Convert Values into an Excel-Sheet",
+                             "Extended Wizard: Create Script and collect multiple Sources", "No batch files"})
+        EXPECT_NE(last_.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(last_.err.find("sheetcompare: no cells to gather: name them in " + folder_.path() + "sheetcompare.ini"),
+              0u)
+        << last_.err;
 }
 
 // A command that cannot be started is named in one line on standard error:

@@ -144,19 +144,48 @@ constexpr const char* settings = "7\n";
 constexpr const char* batch_editor = "8\n";
 constexpr const char* cancel = "q\n";
 
-TEST(TerminalMenu, EntriesWithoutAProgramSaySoInOneLine)
+TEST(TerminalMenu, EveryEntryStartsItsProgram)
 {
-    temp_folder folder;
-    const std::string out = menu_on_terminal(
-        {{"LC_ALL", "C"}}, std::string(express_wizard) + extended_wizard + excel_statistics + batch_editor + cancel,
-        folder.path());
+    // The wizards end with the end of the input (Ctrl-D), Excel-Statistics
+    // with an empty answer (no cells to gather).
+    temp_folder folder, settings;
+    const std::string out = menu_on_terminal({{"LC_ALL", "C"}, {"XDG_CONFIG_HOME", settings.path()}},
+                                             std::string(express_wizard) + "\x04" + extended_wizard + "\x04" +
+                                                 excel_statistics + "\n" + batch_editor + cancel,
+                                             folder.path());
     for (const char* line :
-         {"Express Wizard: the suite does not have this program (assist_sheet.vbs) on this system.\r\n",
-          "Extended Wizard: the suite does not have this program (assist_multi.vbs) on this system.\r\n",
-          "Excel-Statistics: the suite does not have this program (sheetcompare.exe) on this system.\r\n",
-          "Batch-Editor: the suite does not have this program (plainedit.bat) on this system.\r\n"})
+         {"Express Wizard: Convert Values into an Excel-Sheet\r\nProtocol: ",
+          "Extended Wizard: Create Script and collect multiple Sources\r\n",
+          "sheetcompare: no cells to gather: name them in ", "No batch files (*.bat, *.cmd, *.sh) in "})
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing in:\n" << out;
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
+    EXPECT_EQ(out.find("does not have"), std::string::npos) << out;
+}
+
+// The Batch-Editor lists the folder's batch and shell scripts and opens the
+// chosen one in the editor ($VISUAL's words, the file as the last argument);
+// without an editor it says so.
+TEST(TerminalMenu, BatchEditorOpensTheChosenScript)
+{
+    temp_folder folder, aux, empty;
+    for (const char* name : {"b.BAT", "a.sh", "c.cmd", "notes.txt", "x.sh.txt"})
+        write_file(folder / name, "");
+    write_file(aux / "editor.sh", "echo \"$1 $2\" > \"$(dirname \"$0\")/argument\"\n");
+    std::string out = menu_on_terminal({{"LC_ALL", "C"}, {"VISUAL", "sh " + (aux / "editor.sh") + " -w"}},
+                                       std::string(batch_editor) + "4\nx\n3\n" + cancel, folder.path());
+    EXPECT_NE(out.find("  1   a.sh\r\n  2   b.BAT\r\n  3   c.cmd\r\n\r\nNumber of the file to edit (Enter: none): "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("No file 4."), std::string::npos) << out;
+    EXPECT_NE(out.find("No file x."), std::string::npos) << out;
+    EXPECT_EQ(read_file(aux / "argument"), "-w c.cmd\n");
+
+    out = menu_on_terminal({{"LC_ALL", "C"}, {"VISUAL", ""}, {"EDITOR", ""}, {"PATH", empty.path()}},
+                           std::string(batch_editor) + settings + cancel, folder.path());
+    EXPECT_NE(out.find("No editor found: set VISUAL or EDITOR, or install nano or vi.\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Settings: no editor found: set VISUAL or EDITOR, or install nano or vi.\r\n"),
+              std::string::npos)
+        << out;
 }
 
 // Settings without a tabulix.ini in the folder: the sample beside the

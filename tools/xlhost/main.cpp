@@ -1,6 +1,7 @@
 // xlhost SCRIPT: runs a workbook script (export/workbook_script.h) and writes
 // the workbook it saves. Any failure: one line on standard error, exit code 1;
 // 2 when the failure is a sheet name the workbook does not have.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,28 @@
 #include "platform/system.h"
 #include "xlhost/host.h"
 #include "xlhost/script.h"
+#include "xlhost/workbook.h"
+
+// xlhost --sheets WORKBOOK: the names of its sheets, one a line (UTF-8), for
+// the wizards that let the user choose one.
+int list_sheets(const std::string& path)
+{
+    tabulix::xlhost::workbook book;
+    std::string error;
+    if (!book.open(path, error))
+        return tabulix::frontend::fail("xlhost", error);
+    for (int i = 0; i < book.sheet_count(); ++i)
+        std::printf("%s\n", book.sheet_name(i).c_str());
+    return 0;
+}
 
 // The answer to --help.
 constexpr const char* help_text =
     "Usage: xlhost SCRIPT\n"
+    "       xlhost --sheets WORKBOOK\n"
     "Runs a workbook script written by tabxlsnew or tabxlsadd and writes the\n"
-    "workbook it saves (Office Open XML). More: man xlhost\n";
+    "workbook it saves (Office Open XML); --sheets lists the sheets of a\n"
+    "workbook. More: man xlhost\n";
 
 int main(int argc, char** argv)
 {
@@ -23,6 +40,8 @@ int main(int argc, char** argv)
     if (tabulix::frontend::answer_help(help_text))
         return 0;
     const std::vector<std::string> arguments = tabulix::frontend::arguments();
+    if (arguments.size() == 2 && arguments[0] == "--sheets")
+        return list_sheets(arguments[1]);
     if (arguments.size() != 1) {
         tabulix::frontend::print_usage("usage: xlhost SCRIPT\n", stderr);
         return 1;

@@ -70,6 +70,14 @@ zip_entry* workbook::find_part(std::string_view name)
     return nullptr;
 }
 
+const zip_entry* workbook::find_part(std::string_view name) const
+{
+    for (const auto& p : parts_)
+        if (same_part_name(p.name, name))
+            return &p;
+    return nullptr;
+}
+
 bool workbook::open(const std::string& path, std::string& error)
 {
     *this = workbook();
@@ -280,6 +288,47 @@ bool workbook::save(const std::string& path, std::string& error)
     out.write_binary(bytes);
     if (!out.commit()) {
         error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// Whether the workbook asks to be calculated fully when it is loaded (as
+// this host and other writers that do not calculate leave it).
+bool workbook::asks_for_recalculation() const
+{
+    const zip_entry* p = find_part(workbook_part_);
+    pugi::xml_document doc;
+    if (p == nullptr || !load_part(doc, p->data))
+        return false;
+    const pugi::xml_node calc = child_element(doc.document_element(), "calcPr", spreadsheet_ns);
+    return calc.attribute("fullCalcOnLoad").as_bool(false);
+}
+
+bool workbook::read_cells(int sheet, const std::vector<cell_position>& cells, std::vector<stored_cell>& values,
+                          std::string& error) const
+{
+    const auto& s = sheets_[sheet];
+    const zip_entry* part = s.worksheet ? find_part(s.part_name) : nullptr;
+    if (part == nullptr) {
+        error = "sheet \"" + s.name + "\" is no worksheet";
+        return false;
+    }
+    std::vector<std::string> shared_strings;
+    std::vector<relationship> book_rels;
+    if (const zip_entry* p = find_part(relationships_part(workbook_part_)))
+        read_relationships(p->data, book_rels);
+    for (const auto& r : book_rels) {
+        if (r.external || !r.type.ends_with("/sharedStrings"))
+            continue;
+        const zip_entry* table = find_part(resolve_target(folder_of(workbook_part_), r.target));
+        if (table == nullptr || !read_shared_strings(table->data, shared_strings)) {
+            error = "the shared string table cannot be read";
+            return false;
+        }
+    }
+    if (!read_stored_cells(part->data, cells, shared_strings, asks_for_recalculation(), values)) {
+        error = "sheet \"" + s.name + "\" cannot be read";
         return false;
     }
     return true;

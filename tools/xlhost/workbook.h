@@ -14,6 +14,7 @@
 
 #include "xlhost/package.h"
 #include "xlhost/sheet_xml.h"
+#include "xlhost/stored_cells.h"
 
 namespace tabulix::xlhost {
 
@@ -38,6 +39,12 @@ public:
     // False for chart sheets and sheets whose part is missing.
     bool is_worksheet(int sheet) const { return sheets_[sheet].worksheet; }
 
+    // The values the file stores in these cells of a worksheet (not the
+    // values set since it was opened). False with a message when the sheet's
+    // part or the shared string table cannot be read.
+    bool read_cells(int sheet, const std::vector<cell_position>& cells, std::vector<stored_cell>& values,
+                    std::string& error) const;
+
     // Cell values, kept until the next save. Rows and columns count from 1.
     // An empty text clears the cell's value and keeps its format.
     void set_number(int sheet, int row, int column, double value);
@@ -57,6 +64,8 @@ private:
     };
 
     zip_entry* find_part(std::string_view name);  // zip entry name, no leading '/'
+    const zip_entry* find_part(std::string_view name) const;
+    bool asks_for_recalculation() const;
     bool read_sheets();
     bool fill_sheet(sheet& s, bool& formula_replaced, std::string& error);
     bool drop_calculation_chain(std::string& error);

@@ -1,0 +1,160 @@
+#include "tabassist/suite_programs.h"
+
+#include <filesystem>
+
+#include "export/workbook_script.h"
+#include "platform/system.h"
+#include "platform/textfile.h"
+#include "protocol/classify.h"
+#include "protocol/encoders.h"
+#include "protocol/text.h"
+
+namespace tabulix::tabassist {
+
+namespace {
+
+// The lines a file holds, line ends removed; false when it cannot be read.
+bool read_lines(const std::string& path, std::vector<std::string>& lines)
+{
+    platform::text_reader in;
+    in.set_utf8_lines(false);
+    if (!in.open(path))
+        return false;
+    std::string line;
+    while (in.read_line(line, 4096))
+        lines.emplace_back(without_line_end(line, lone_line_end::removed));
+    return !in.failed();
+}
+
+// The sheets through the script host: Excel writes their names into a file.
+std::optional<std::vector<std::string>> sheets_through_script_host(const std::string& workbook_path)
+{
+    std::string answers;
+    std::FILE* reserved = platform::create_temporary_file(platform::temporary_folder() + "tabassist.txt", answers);
+    if (reserved == nullptr)
+        return std::nullopt;
+    std::fclose(reserved);
+    const std::string script_path = platform::temporary_folder() + "tabassist_sheets.vbs";
+    platform::text_writer script;
+    std::optional<std::vector<std::string>> names;
+    if (script.open(script_path)) {
+        script.write(
+            "' tabassist: the names of the sheets of a workbook, through Excel\n"
+            "Option Explicit\n"
+            "Dim objFso, objOut, objXlApp, objBook, objSheet\n"
+            "Set objFso = CreateObject(\"Scripting.FileSystemObject\")\n"
+            "Set objOut = objFso.CreateTextFile(\"" +
+            double_quotes(answers) +
+            "\", True, False)\n"
+            "Set objXlApp = CreateObject(\"Excel.Application\")\n"
+            "objXlApp.DisplayAlerts = False\n"
+            "Set objBook = objXlApp.Workbooks.Open(\"" +
+            double_quotes(workbook_path) +
+            "\", 0, True)\n"
+            "For Each objSheet In objBook.Worksheets\n"
+            "  objOut.WriteLine objSheet.Name\n"
+            "Next\n"
+            "objBook.Close False\n"
+            "objXlApp.Quit\n"
+            "objOut.Close\n");
+        std::vector<std::string> lines;
+        if (script.commit() && run_workbook_script(script_path, answers) == host_result::written &&
+            read_lines(answers, lines) && !lines.empty())
+            names = lines;
+    }
+    platform::remove_file(answers);
+    platform::forget_temporary_file(answers);
+    return names;
+}
+
+}  // namespace
+
+std::string suite_program(const std::string& name)
+{
+    const std::string beside = platform::program_folder() + name + platform::program_extension;
+    return platform::file_exists(beside) ? beside : name;
+}
+
+int run_suite_program(const std::string& name, const std::vector<std::string>& arguments,
+                      const std::string& working_folder, std::string& out)
+{
+    out.clear();
+    std::string output;
+    std::FILE* reserved = platform::create_temporary_file(platform::temporary_folder() + "tabassist.out", output);
+    if (reserved == nullptr)
+        return -1;
+    std::fclose(reserved);
+    platform::process_request request;
+    request.arguments = {suite_program(name)};
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    request.working_folder = working_folder;
+    request.stdout_file = output;
+    request.inherit_handles = true;
+    const int exit_code = platform::run_and_wait(request);
+    platform::read_file_binary(output, out);
+    platform::remove_file(output);
+    platform::forget_temporary_file(output);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return exit_code;
+}
+
+int header_lines_of(const std::string& protocol_path)
+{
+    platform::text_reader in;
+    if (!in.open(protocol_path))
+        return 0;
+    std::string line;
+    for (int count = 0; count < 999 && in.read_line(line, 254); ++count) {
+        const line_kind kind = classify_line(line);
+        if (kind == line_element || kind == line_measurement)
+            return count;
+    }
+    return 0;
+}
+
+std::optional<std::vector<std::string>> sheets_of(const std::string& workbook_path)
+{
+    const std::string host = platform::program_folder() + "xlhost" + platform::program_extension;
+    if (!platform::file_exists(host))
+        return sheets_through_script_host(workbook_path);
+    std::string out;
+    if (run_suite_program("xlhost", {"--sheets", workbook_path}, "", out) != 0)
+        return std::nullopt;
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    while (begin < out.size()) {
+        std::size_t end = out.find('\n', begin);
+        if (end == std::string::npos)
+            end = out.size();
+        std::string name = out.substr(begin, end - begin);
+        if (!name.empty() && name.back() == '\r')
+            name.pop_back();
+        names.push_back(name);
+        begin = end + 1;
+    }
+    if (names.empty())
+        return std::nullopt;
+    return names;
+}
+
+std::string folder_part(const std::string& path)
+{
+    const std::size_t at = path.find_last_of(platform::path_separators);
+    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+std::string name_part(const std::string& path)
+{
+    const std::size_t at = path.find_last_of(platform::path_separators);
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string absolute_path(const std::string& path)
+{
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    return error ? path : absolute.string();
+}
+
+}  // namespace tabulix::tabassist
