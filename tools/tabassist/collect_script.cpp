@@ -10,8 +10,8 @@ constexpr output_form forms[] = {
     {"semicolon table (tabcsv)", "tabcsv", file_names::tabcsv_table, ".csv"},
     {"XML (tabxml)", "tabxml", file_names::tabxml_document, ".xml"},
     {"workbook, into a sheet of a template (tabxlsadd)", "tabxlsadd", file_names::filled_workbook, ".xls"},
-    {"AQDEF (tabdfq)", "tabdfq", "tabdfq.dfq", ".dfq"},
-    {"QIF (tabqif)", "tabqif", "tabqif.qif", ".qif"},
+    {"AQDEF (tabdfq)", "tabdfq", file_names::tabdfq_file, ".dfq"},
+    {"QIF (tabqif)", "tabqif", file_names::tabqif_document, ".qif"},
 };
 
 // A text in single quotes for the shell ('\'' for a quote in it).
