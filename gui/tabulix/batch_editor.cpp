@@ -32,20 +32,11 @@ std::vector<std::string> editor_words(const std::string& editor)
 std::vector<std::string> batch_files(const std::string& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(std::filesystem::path(folder.empty() ? "." : folder), error);
-    if (error)
-        return names;
-    for (const auto& entry : it) {
-        std::error_code kind_error;
-        if (entry.is_directory(kind_error))
-            continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : platform::files_of_folder(folder).value_or(std::vector<std::string>())) {
         const std::string lower = ascii_lowered(name);
         if (lower.ends_with(".bat") || lower.ends_with(".cmd") || lower.ends_with(".sh"))
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -65,16 +65,6 @@ void put_characteristic(std::string& out, std::size_t index, const spc_character
     put_field(out, "K2142", index, c.angle ? "\xB0" : "mm");
 }
 
-// Text is handed to the writer in pieces of about this size.
-constexpr std::size_t pass_size = 1 << 16;
-
-void pass_on(std::string& out, platform::text_writer& writer)
-{
-    writer.block() += out;
-    writer.block_appended();
-    out.clear();
-}
-
 }  // namespace
 
 void write_aqdef(const spc_document& document, platform::text_writer& writer)
@@ -92,10 +82,10 @@ void write_aqdef(const spc_document& document, platform::text_writer& writer)
     put_field(out, "K1231", 0, part[header_field::program]);
     for (std::size_t i = 0; i < count; ++i) {
         put_characteristic(out, i + 1, document.characteristics[i], buffer);
-        if (out.size() >= pass_size)
-            pass_on(out, writer);
+        if (out.size() >= spc_piece_size)
+            pass_on_to(writer, out);
     }
-    pass_on(out, writer);
+    pass_on_to(writer, out);
 
     if (count == 0)
         return;
@@ -136,10 +126,10 @@ void write_aqdef(const spc_document& document, platform::text_writer& writer)
         out += "\r\n";
         // The serial number belongs to the whole value set: index 0.
         put_field(out, "K0014/0", 0, set.header[header_field::serial]);
-        if (out.size() >= pass_size)
-            pass_on(out, writer);
+        if (out.size() >= spc_piece_size)
+            pass_on_to(writer, out);
     }
-    pass_on(out, writer);
+    pass_on_to(writer, out);
 }
 
 }  // namespace tabulix

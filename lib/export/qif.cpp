@@ -132,16 +132,6 @@ void put_definition(std::string& out, const spc_characteristic& c, unsigned long
     out += "CharacteristicDefinition>\r\n";
 }
 
-// Text is handed to the writer in pieces of about this size.
-constexpr std::size_t pass_size = 1 << 16;
-
-void pass_on(std::string& out, platform::text_writer& writer)
-{
-    writer.block() += out;
-    writer.block_appended();
-    out.clear();
-}
-
 }  // namespace
 
 void write_qif(const spc_document& document, platform::text_writer& writer)
@@ -199,8 +189,8 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
         out += "    <CharacteristicDefinitions n=\"" + n + "\">\r\n";
         for (std::size_t i = 0; i < count; ++i) {
             put_definition(out, document.characteristics[i], definitions + i, buffer);
-            if (out.size() >= pass_size)
-                pass_on(out, writer);
+            if (out.size() >= spc_piece_size)
+                pass_on_to(writer, out);
         }
         out += "    </CharacteristicDefinitions>\r\n";
         out += "    <CharacteristicNominals n=\"" + n + "\">\r\n";
@@ -214,8 +204,8 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
             out += "        <TargetValue decimalPlaces=\"" + std::to_string(c.decimals) + "\">";
             put_number(out, c.nominal, buffer);
             out += "</TargetValue>\r\n      </" + k + "CharacteristicNominal>\r\n";
-            if (out.size() >= pass_size)
-                pass_on(out, writer);
+            if (out.size() >= spc_piece_size)
+                pass_on_to(writer, out);
         }
         out += "    </CharacteristicNominals>\r\n";
         out += "    <CharacteristicItems n=\"" + n + "\">\r\n";
@@ -226,12 +216,12 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
             put_element(out, "        ", "Name", characteristic_number_text(c.key));
             put_id(out, "        ", "<CharacteristicNominalId>", nominals + i, "</CharacteristicNominalId>\r\n");
             out += "      </" + k + "CharacteristicItem>\r\n";
-            if (out.size() >= pass_size)
-                pass_on(out, writer);
+            if (out.size() >= spc_piece_size)
+                pass_on_to(writer, out);
         }
         out += "    </CharacteristicItems>\r\n  </Characteristics>\r\n";
     }
-    pass_on(out, writer);
+    pass_on_to(writer, out);
 
     // The measurements of each value set, in a set of its own.
     unsigned long id = items + count;
@@ -289,21 +279,21 @@ void write_qif(const spc_document& document, platform::text_writer& writer)
                 out += "</Value></";
                 out += k;
                 out += "CharacteristicMeasurement>\r\n";
-                if (out.size() >= pass_size)
-                    pass_on(out, writer);
+                if (out.size() >= spc_piece_size)
+                    pass_on_to(writer, out);
             }
             out += "          </CharacteristicMeasurements>\r\n        </MeasuredCharacteristics>\r\n";
         }
         out += "        <InspectionStatus><InspectionStatusEnum>";
         out += failed ? "FAIL" : "PASS";
         out += "</InspectionStatusEnum></InspectionStatus>\r\n      </MeasurementResults>\r\n";
-        if (out.size() >= pass_size)
-            pass_on(out, writer);
+        if (out.size() >= spc_piece_size)
+            pass_on_to(writer, out);
     }
     if (!document.value_sets.empty())
         out += "    </MeasurementResultsSet>\r\n  </Results>\r\n";
     out += "</QIFDocument>\r\n";
-    pass_on(out, writer);
+    pass_on_to(writer, out);
 }
 
 }  // namespace tabulix

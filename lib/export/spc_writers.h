@@ -13,6 +13,9 @@
 // one MeasurementResults per value set.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "export/spc_document.h"
 #include "platform/textfile.h"
 
@@ -23,5 +26,15 @@ void write_aqdef(const spc_document& document, platform::text_writer& out);
 
 // Writes the QIF document.
 void write_qif(const spc_document& document, platform::text_writer& out);
+
+// Both writers make their text in `out` and hand it to the writer in pieces
+// of about spc_piece_size bytes (pass_on_to: appended, then `out` emptied).
+inline constexpr std::size_t spc_piece_size = 1 << 16;
+inline void pass_on_to(platform::text_writer& writer, std::string& out)
+{
+    writer.block() += out;
+    writer.block_appended();
+    out.clear();
+}
 
 }  // namespace tabulix

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tabulix::platform {
 
@@ -68,5 +70,9 @@ private:
     long long handle_ = -1;
     std::string path_;
 };
+
+// The names of the files of `folder` (empty: the current folder), folders
+// left out, sorted by their bytes. Nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> files_of_folder(const std::string& folder);
 
 }  // namespace tabulix::platform

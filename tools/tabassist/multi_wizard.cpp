@@ -104,15 +104,10 @@ std::optional<std::string> target_folder(questions& ask, const std::string& prop
 int proposed_header_lines(const std::string& source, const std::string& pattern)
 {
     const std::string ending = ascii_lowered(pattern.substr(pattern.find_last_of("*?") + 1));
-    std::error_code error;
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source), error)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : platform::files_of_folder(source).value_or(std::vector<std::string>()))
         if (ascii_lowered(name).ends_with(ending))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names.empty() ? 0 : header_lines_of(source + names.front());
+            return header_lines_of(source + name);
+    return 0;
 }
 
 // Writes a small settings file into the target unless it has one.

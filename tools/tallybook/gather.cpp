@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <unordered_map>
 
 #include "export/spc_document.h"
 #include "platform/file_names.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 #include "protocol/classify.h"
 #include "protocol/number_text.h"
@@ -130,19 +130,12 @@ bool is_own_output(const std::string& name)
 
 bool list_protocol_files(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)
 {
-    std::error_code error;
-    std::filesystem::directory_iterator it(std::filesystem::path(folder.empty() ? "." : folder), error);
-    if (error)
+    const auto files = platform::files_of_folder(folder);
+    if (!files)
         return false;
-    for (const auto& entry : it) {
-        std::error_code kind_error;
-        if (entry.is_directory(kind_error))
-            continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : *files)
         if (matches_pattern(pattern, name) && !is_own_output(name))
             names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
     return true;
 }
 

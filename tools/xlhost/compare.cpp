@@ -207,22 +207,13 @@ std::vector<cell_to_gather> ask_cells_to_gather(std::FILE* prompts)
 std::vector<std::string> workbooks_in_folder(const std::string& folder)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(std::filesystem::path(folder.empty() ? "." : folder), error);
-    if (error)
-        return names;
-    for (const auto& entry : it) {
-        std::error_code kind_error;
-        if (entry.is_directory(kind_error))
-            continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : platform::files_of_folder(folder).value_or(std::vector<std::string>())) {
         const std::string lower = ascii_lowered(name);
         if (name.starts_with("~$"))
             continue;
         if (lower.ends_with(".xlsx") || lower.ends_with(".xlsm") || lower.ends_with(".xls"))
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
