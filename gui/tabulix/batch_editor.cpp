@@ -42,7 +42,7 @@ std::vector<std::string> batch_files(const std::string& folder)
 
 int run_batch_editor(const command_host& host, std::FILE* in, std::FILE* out)
 {
-    const std::string folder = std::filesystem::current_path().string() + platform::path_separator;
+    const std::string folder = platform::narrow_path(std::filesystem::current_path()) + platform::path_separator;
     const std::vector<std::string> names = batch_files("");
     if (names.empty()) {
         std::fprintf(out, "No batch files (*.bat, *.cmd, *.sh) in %s.\n", folder.c_str());

@@ -126,7 +126,7 @@ void run_command(const dialog_control& control, const dialog_command& command, c
     if (!command.closes_dialog)
         return;
     if (control.id == IDC_STATISTICS && exit_code == 0) {
-        const std::string folder = std::filesystem::current_path().string() + platform::path_separator;
+        const std::string folder = platform::narrow_path(std::filesystem::current_path()) + platform::path_separator;
         std::fputs(("The report: " + folder + file_names::tallybook_report + "\n").c_str(), stdout);
     }
     wait_for_enter();

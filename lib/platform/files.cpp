@@ -1,5 +1,6 @@
 // The parts of the files' concern that need no system call of their own.
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,7 @@ std::optional<std::vector<std::string>> files_of_folder(const std::string& folde
         std::error_code kind_error;
         if (entry.is_directory(kind_error))
             continue;
-        names.push_back(entry.path().filename().string());
+        names.push_back(narrow_path(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ std::string user_settings_folder();
 // an executable file; empty when there is none. Windows: with ".exe" added
 // when the name has no extension.
 std::string find_program(const std::string& name);
+
+// A path as the suite's programs hold names: Linux: its bytes; Windows: in
+// the ANSI code page, as the system's narrow functions take it (the standard
+// library's own narrow form there is UTF-8, which no narrow function opens).
+std::string narrow_path(const std::filesystem::path& path);
 
 bool file_exists(const std::string& path);  // a file, not a folder
 bool is_folder(const std::string& path);

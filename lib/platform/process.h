@@ -78,9 +78,11 @@ int run_command_interpreter(const std::string& command_text, int show_state = sh
 
 // Runs a batch script (Windows: "COMSPEC /c SCRIPT", cmd.exe when COMSPEC is
 // unset; elsewhere "/bin/sh SCRIPT") in `working_folder` (empty: the current
-// one) and waits for it; its output goes where this program's goes. Returns
-// its exit code, or -1 when it could not be started.
-int run_batch_script(const std::string& script_path, const std::string& working_folder);
+// one) and waits for it; its standard output goes into `output_file`, where
+// this program's goes when that is empty. Returns its exit code, or -1 when it
+// could not be started.
+int run_batch_script(const std::string& script_path, const std::string& working_folder,
+                     const std::string& output_file = "");
 
 // Opens a file with the program the system has for it: TABULIX_OPEN_WITH,
 // when set, names the program (one argument: the path; "none" opens

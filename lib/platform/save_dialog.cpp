@@ -38,7 +38,7 @@ bool save_prompt_answer(const save_dialog_request& request, const std::string& a
         std::error_code ec;
         std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), ec);
         if (!ec)
-            path = full.lexically_normal().string();
+            path = narrow_path(full.lexically_normal());
     }
     std::size_t name_start = path.find_last_of(is_windows ? "\\/" : "/");
     name_start = name_start == std::string::npos ? 0 : name_start + 1;

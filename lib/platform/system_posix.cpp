@@ -369,11 +369,13 @@ std::string temporary_folder()
     return folder;
 }
 
-int run_batch_script(const std::string& script_path, const std::string& working_folder)
+int run_batch_script(const std::string& script_path, const std::string& working_folder,
+                     const std::string& output_file)
 {
     process_request request;
     request.arguments = {"/bin/sh", script_path};
     request.working_folder = working_folder;
+    request.stdout_file = output_file;
     return run_and_wait(request);
 }
 
@@ -419,5 +421,7 @@ std::string user_settings_folder()
         base += '/';
     return base + "tabulix/";
 }
+
+std::string narrow_path(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace tabulix::platform

@@ -361,7 +361,8 @@ std::string temporary_folder()
     return folder;
 }
 
-int run_batch_script(const std::string& script_path, const std::string& working_folder)
+int run_batch_script(const std::string& script_path, const std::string& working_folder,
+                     const std::string& output_file)
 {
     std::string comspec = environment("COMSPEC");
     if (comspec.empty())
@@ -370,6 +371,7 @@ int run_batch_script(const std::string& script_path, const std::string& working_
     request.arguments = {comspec, "/c", script_path};
     request.command_line = "\"" + comspec + "\" /c \"" + script_path + "\"";
     request.working_folder = working_folder;
+    request.stdout_file = output_file;
     request.inherit_handles = true;
     return run_and_wait(request);
 }
@@ -395,6 +397,18 @@ std::string user_settings_folder()
     if (base.empty())
         return {};
     return base + (base.back() == '\\' ? "" : "\\") + "tabulix\\";
+}
+
+std::string narrow_path(const std::filesystem::path& path)
+{
+    const std::wstring& wide = path.native();
+    if (wide.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
 }
 
 }  // namespace tabulix::platform

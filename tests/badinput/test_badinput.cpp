@@ -934,9 +934,9 @@ TEST(BadInputMatrix, CoversEveryProgramOfTheSuite)
             covered.push_back(entry.program);
     std::erase_if(covered, [](const std::string& p) { return p == "fake_gs" || p == "script_capture"; });
     std::sort(covered.begin(), covered.end());
+    if (platform::is_windows)  // the workbook host is built on Linux only: its rows run there
+        std::erase(covered, std::string("xlhost"));
     std::vector<std::string> suite = test::sorted_words(TABULIX_PROGRAMS);
-    if (platform::is_windows)  // the workbook host is built on Linux only
-        std::erase(suite, std::string("xlhost"));
     EXPECT_EQ(covered, suite);
 }
 

@@ -64,7 +64,7 @@ TEST(Help, EveryProgramAnswersHelpAndVersion)
             SCOPED_TRACE(argument);
             const auto run = run_tool(p.program, {argument}, here.path());
             EXPECT_EQ(run.exit_code, 0);
-            EXPECT_EQ(run.out.rfind(p.usage_start, 0), 0u) << run.out;
+            EXPECT_EQ(run.out.rfind(test::console(p.usage_start), 0), 0u) << run.out;
             EXPECT_EQ(run.err, "");
         }
         const auto run = run_tool(p.program, {"--version"}, here.path());

@@ -33,13 +33,16 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// The wizards' settings folder and the program that opens files, for each test.
+// The scripted mode, the wizards' settings folder and the program that opens
+// files, for each test.
 class Wizard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"XDG_CONFIG_HOME", "APPDATA", "TABULIX_OPEN_WITH", "TABULIX_SCRIPT_HOST"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "APPDATA", "TABULIX_OPEN_WITH", "TABULIX_SCRIPT_HOST", "TABULIX_ASSIST_DIALOG"})
             saved_.emplace_back(name, platform::environment(name));
+        platform::set_environment("TABULIX_ASSIST_DIALOG", "prompt");  // the scripted mode on Windows too
         platform::set_environment(platform::is_windows ? "APPDATA" : "XDG_CONFIG_HOME", settings.path());
         platform::set_environment("TABULIX_OPEN_WITH", test::stand_in_path("record_start"));
         // Windows: the script host lists the sheets and writes the workbooks.
@@ -139,6 +142,23 @@ TEST_F(Wizard, ExpressWizardProposesTheLastAnswersAndEndsWithTheInput)
     platform::remove_file(work / "qv2excel.xls");
     EXPECT_EQ(run_tool("tabassist", {"sheet", "0"}, work.path(), "\n\n\n\n").exit_code, 0);
     EXPECT_FALSE(test::exists(work / "qv2excel.xls"));
+}
+
+// On Windows the wizards ask on dialog pages unless the scripted mode is
+// asked for; where no window can be shown (Wine without a display) that is
+// one line and exit code 1, never the terminal's questions or a conversion.
+TEST_F(Wizard, AsksOnDialogPagesOnWindows)
+{
+    if (!platform::is_windows || !platform::environment("DISPLAY").empty())
+        GTEST_SKIP() << "dialog pages are shown on Windows, and this runs without a display only";
+    write_file(work / "protocol.txt", read_file(examples + "protocol.txt"));
+    platform::set_environment("TABULIX_ASSIST_DIALOG", "");
+    const auto r = run_tool("tabassist", {"sheet", "0"}, work.path(), "protocol.txt\n1\n\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, test::console("tabassist: the wizard's dialog cannot be shown "
+                                   "(TABULIX_ASSIST_DIALOG=prompt asks in the console)\n"));
+    EXPECT_EQ(work.files(), std::vector<std::string>{"protocol.txt"});
 }
 
 // Three protocols of one measuring program in two source folders, two of

@@ -1,7 +1,7 @@
 ' assist_multi.vbs: the Extended Wizard of the tabulix dialog ("wscript assist_multi.vbs 0|1",
 ' 1 for HTML-Debug). Starts tabassist.exe from this script's folder, else
-' from the search path, as "tabassist multi 0|1" in a console window of its
-' own, waits for it and ends with its exit code.
+' from the search path, as "tabassist multi 0|1" (it asks on dialog pages, so its
+' console window stays hidden), waits for it and ends with its exit code.
 Option Explicit
 Dim shell, files, program, debug
 Set shell = WScript.CreateObject("WScript.Shell")
@@ -12,4 +12,4 @@ If WScript.Arguments.Count > 0 Then
 End If
 program = files.BuildPath(files.GetParentFolderName(WScript.ScriptFullName), "tabassist.exe")
 If Not files.FileExists(program) Then program = "tabassist.exe"
-WScript.Quit shell.Run("""" & program & """ multi " & debug, 1, True)
+WScript.Quit shell.Run("""" & program & """ multi " & debug, 0, True)

@@ -1,7 +1,7 @@
 // tabassist sheet|multi 0|1: the suite's two wizards (the Express Wizard,
 // one protocol into a workbook; the Extended Wizard, a script that collects
 // and converts the protocols of several folders). 1 also shows what tabread
-// recognised. Questions in the terminal, answers one per line.
+// recognised. Questions on dialog pages (Windows) or in the terminal.
 #include <cstdio>
 #include <string>
 
@@ -28,10 +28,16 @@ int main(int argc, char** argv)
         tabulix::frontend::print_usage(usage_text, stderr);
         return 1;
     }
-    tabulix::tabassist::questions ask(stdin, stdout);
+    const auto ask = tabulix::tabassist::user_questions();
     tabulix::tabassist::remembered last;
     last.load();
     const bool debug = args[1] == "1";
-    return args[0] == "sheet" ? tabulix::tabassist::sheet_wizard(ask, last, debug)
-                              : tabulix::tabassist::multi_wizard(ask, last, debug);
+    const int exit_code = args[0] == "sheet" ? tabulix::tabassist::sheet_wizard(*ask, last, debug)
+                                             : tabulix::tabassist::multi_wizard(*ask, last, debug);
+    if (ask->failed()) {
+        return tabulix::frontend::fail(
+            "the wizard's dialog cannot be shown (TABULIX_ASSIST_DIALOG=prompt asks in the console)");
+    }
+    ask->close();
+    return exit_code;
 }

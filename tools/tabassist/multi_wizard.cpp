@@ -42,7 +42,7 @@ bool same_folder(const std::string& a, const std::string& b)
 std::optional<std::vector<std::string>> source_folders(questions& ask, const std::string& proposal)
 {
     for (;;) {
-        const auto answer = ask.ask("Source folders, separated by ';'", proposal);
+        const auto answer = ask.ask("Source folders, separated by ';'", proposal, answer_kind::folder_list);
         if (!answer)
             return std::nullopt;
         std::vector<std::string> folders;
@@ -80,7 +80,7 @@ std::optional<std::string> target_folder(questions& ask, const std::string& prop
                                          const std::vector<std::string>& sources)
 {
     for (;;) {
-        const auto answer = ask.ask("Target folder", proposal);
+        const auto answer = ask.ask("Target folder", proposal, answer_kind::folder);
         if (!answer)
             return std::nullopt;
         std::error_code error;
@@ -134,6 +134,22 @@ bool write_script(const std::string& path, const std::string& text)
     return out.commit();
 }
 
+// Tells each line of a program's output (CR LF or LF lines).
+void tell_lines(questions& ask, const std::string& text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        ask.tell(line);
+        begin = end + 1;
+    }
+}
+
 std::string joined(const std::vector<std::string>& folders)
 {
     std::string text;
@@ -146,7 +162,7 @@ std::string joined(const std::vector<std::string>& folders)
 
 int multi_wizard(questions& ask, remembered& last, bool debug)
 {
-    ask.tell("Extended Wizard: Create Script and collect multiple Sources");
+    ask.title("Extended Wizard: Create Script and collect multiple Sources");
     collect_job job;
     job.debug = debug;
     job.shell = !platform::windows_command_forms;
@@ -171,7 +187,7 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
         return 0;
     job.output = all_outputs[*output];
     if (job.output == collect_output::workbook) {
-        const auto workbook = ask.ask("Template workbook", last.get("multi_template"));
+        const auto workbook = ask.ask("Template workbook", last.get("multi_template"), answer_kind::file);
         if (!workbook)
             return 0;
         job.template_workbook = absolute_path(*workbook);
@@ -209,7 +225,21 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
     }
     ask.tell(std::string("The script: ") + script + " (run it again at any time). Its first run:");
     std::fflush(stdout);
-    const int exit_code = platform::run_batch_script(script, job.target);
+    if (ask.shows_program_output())
+        return platform::run_batch_script(script, job.target) == 0 ? 0 : 1;
+    // The dialogs show the run's summary: what the script printed.
+    std::string printed_file;
+    std::FILE* f = platform::create_temporary_file(platform::temporary_folder() + "collect.txt", printed_file);
+    if (f == nullptr || std::fclose(f) != 0) {
+        ask.tell("No file for the script's output can be written; run it from its folder.");
+        return 1;
+    }
+    const int exit_code = platform::run_batch_script(script, job.target, printed_file);
+    std::string printed;
+    platform::read_file_binary(printed_file, printed);
+    platform::remove_file(printed_file);
+    platform::forget_temporary_file(printed_file);
+    tell_lines(ask, printed);
     return exit_code == 0 ? 0 : 1;
 }
 

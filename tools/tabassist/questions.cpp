@@ -1,11 +1,14 @@
 #include "tabassist/questions.h"
 
+#include "platform/dialogs.h"
 #include "platform/local_text.h"
+#include "platform/process.h"
 #include "platform/textfile.h"
+#include "platform/wizard_page.h"
 
 namespace tabulix::tabassist {
 
-std::optional<std::string> questions::answer()
+std::optional<std::string> terminal_questions::answer()
 {
     std::fflush(out_);
     std::string line;
@@ -14,7 +17,7 @@ std::optional<std::string> questions::answer()
     return line;
 }
 
-std::optional<std::string> questions::ask(const std::string& prompt, const std::string& proposal)
+std::optional<std::string> terminal_questions::ask(const std::string& prompt, const std::string& proposal, answer_kind)
 {
     platform::put_own_text(out_, proposal.empty() ? prompt + ": " : prompt + " [" + proposal + "]: ");
     auto text = answer();
@@ -23,7 +26,7 @@ std::optional<std::string> questions::ask(const std::string& prompt, const std::
     return text;
 }
 
-std::optional<int> questions::choose(const std::string& prompt, const std::vector<std::string>& choices, int proposal)
+std::optional<int> terminal_questions::choose(const std::string& prompt, const std::vector<std::string>& choices, int proposal)
 {
     for (;;) {
         platform::put_own_text(out_, prompt + ":\n");
@@ -54,10 +57,82 @@ std::optional<int> questions::ask_count(const std::string& prompt, int proposal)
     }
 }
 
-void questions::tell(const std::string& text)
+void terminal_questions::tell(const std::string& text)
 {
     platform::put_own_text(out_, text + "\n");
     std::fflush(out_);
+}
+
+namespace {
+
+platform::browse_for browse_for(answer_kind kind)
+{
+    switch (kind) {
+    case answer_kind::file: return platform::browse_for::file;
+    case answer_kind::folder: return platform::browse_for::folder;
+    case answer_kind::folder_list: return platform::browse_for::folder_list;
+    case answer_kind::text: break;
+    }
+    return platform::browse_for::nothing;
+}
+
+// Shows the page with what was told since the last one; true on "Next >".
+bool show(platform::wizard_page& page, const std::string& caption, std::string& told, bool& failed)
+{
+    page.caption = caption;
+    page.message = told;
+    told.clear();
+    const auto outcome = platform::show_wizard_page(page);
+    failed = failed || outcome == platform::page_outcome::not_shown;
+    return outcome == platform::page_outcome::next;
+}
+
+}  // namespace
+
+void page_questions::title(const std::string& text)
+{
+    const std::size_t colon = text.find(": ");
+    caption_ = text.substr(0, colon);
+    if (colon != std::string::npos)
+        tell(text.substr(colon + 2) + ".");
+}
+
+std::optional<std::string> page_questions::ask(const std::string& prompt, const std::string& proposal,
+                                               answer_kind kind)
+{
+    platform::wizard_page page;
+    page.prompt = prompt;
+    page.answer = proposal;
+    page.browse = browse_for(kind);
+    if (!show(page, caption_, told_, failed_))
+        return std::nullopt;
+    return page.answer;
+}
+
+std::optional<int> page_questions::choose(const std::string& prompt, const std::vector<std::string>& choices,
+                                          int proposal)
+{
+    platform::wizard_page page;
+    page.prompt = prompt;
+    page.choices = choices;
+    page.chosen = proposal;
+    if (!show(page, caption_, told_, failed_))
+        return std::nullopt;
+    return page.chosen;
+}
+
+void page_questions::close()
+{
+    if (!told_.empty() && !failed_)
+        platform::message_box(told_, caption_);
+    told_.clear();
+}
+
+std::unique_ptr<questions> user_questions()
+{
+    if (platform::wizard_pages_shown && platform::environment("TABULIX_ASSIST_DIALOG") != "prompt")
+        return std::make_unique<page_questions>();
+    return std::make_unique<terminal_questions>(stdin, stdout);
 }
 
 }  // namespace tabulix::tabassist

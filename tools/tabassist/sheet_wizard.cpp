@@ -14,7 +14,7 @@ namespace {
 std::optional<std::string> existing_file(questions& ask, const std::string& prompt, const std::string& proposal)
 {
     for (;;) {
-        const auto answer = ask.ask(prompt, proposal);
+        const auto answer = ask.ask(prompt, proposal, answer_kind::file);
         if (!answer)
             return std::nullopt;
         if (!answer->empty() && platform::file_exists(*answer))
@@ -76,7 +76,7 @@ void show_recognised(questions& ask, const std::string& folder, const std::strin
 
 int sheet_wizard(questions& ask, remembered& last, bool debug)
 {
-    ask.tell("Express Wizard: Convert Values into an Excel-Sheet");
+    ask.title("Express Wizard: Convert Values into an Excel-Sheet");
     const auto protocol = existing_file(ask, "Protocol", last.get("sheet_protocol"));
     if (!protocol)
         return 0;

@@ -154,7 +154,7 @@ std::string absolute_path(const std::string& path)
 {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-    return error ? path : absolute.string();
+    return error ? path : platform::narrow_path(absolute);
 }
 
 }  // namespace tabulix::tabassist

@@ -415,7 +415,7 @@ bool compare_workbooks(const std::string& folder, std::vector<gathered_workbook>
     const std::vector<std::string> names = workbooks_in_folder(folder);
     if (names.empty()) {
         error = "no workbook (.xlsx, .xlsm, .xls) in " +
-                (folder.empty() ? std::filesystem::current_path().string() : folder);
+                (folder.empty() ? platform::narrow_path(std::filesystem::current_path()) : folder);
         return false;
     }
     books = read_workbooks(folder, names, cells);
@@ -438,7 +438,7 @@ bool compare_workbooks(const std::string& folder, std::vector<gathered_workbook>
         return false;
     }
     const std::string shown_folder =
-        folder.empty() ? std::filesystem::current_path().string() + platform::path_separator : folder;
+        folder.empty() ? platform::narrow_path(std::filesystem::current_path()) + platform::path_separator : folder;
     write_compare_report(report, shown_folder, cells, books);
     if (!report.finish(outputs)) {
         error = "cannot write " + report_path;

@@ -82,7 +82,7 @@ std::string read_script(const std::string& folder, const std::vector<std::string
     std::string script = script_head;
     script += "Answers = " + vbs_string(answers) + "\n" + script_start;
     for (const auto& name : names) {
-        const std::string path = std::filesystem::absolute(std::filesystem::path(folder + name)).string();
+        const std::string path = platform::narrow_path(std::filesystem::absolute(std::filesystem::path(folder + name)));
         script += "If OpenBook(" + vbs_string(path) + ") Then\n";
         for (const auto& cell : cells)
             script += "  ReadCell " + vbs_string(cell.sheet) + ", " + std::to_string(cell.row) + ", " +
@@ -142,7 +142,7 @@ std::vector<gathered_workbook> read_workbooks(const std::string& folder, const s
         return books;
     }
     std::fclose(reserved);
-    const std::string answers_path = std::filesystem::absolute(std::filesystem::path(answers)).string();
+    const std::string answers_path = platform::narrow_path(std::filesystem::absolute(std::filesystem::path(answers)));
     platform::text_writer script;
     const std::string script_path = folder + script_name;
     bool ran = false;
