@@ -369,8 +369,7 @@ std::string temporary_folder()
     return folder;
 }
 
-int run_batch_script(const std::string& script_path, const std::string& working_folder,
-                     const std::string& output_file)
+int run_batch_script(const std::string& script_path, const std::string& working_folder, const std::string& output_file)
 {
     process_request request;
     request.arguments = {"/bin/sh", script_path};

@@ -361,8 +361,7 @@ std::string temporary_folder()
     return folder;
 }
 
-int run_batch_script(const std::string& script_path, const std::string& working_folder,
-                     const std::string& output_file)
+int run_batch_script(const std::string& script_path, const std::string& working_folder, const std::string& output_file)
 {
     std::string comspec = environment("COMSPEC");
     if (comspec.empty())
@@ -404,7 +403,8 @@ std::string narrow_path(const std::filesystem::path& path)
     const std::wstring& wide = path.native();
     if (wide.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     if (n > 0)
         WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);

@@ -162,7 +162,8 @@ TEST_F(Wizard, AsksOnDialogPagesOnWindows)
 }
 
 // Three protocols of one measuring program in two source folders, two of
-// them with the same name.
+// them with the same name, one with characters the command interpreter
+// would read as commands ('&', '^').
 class ExtendedWizard : public Wizard {
 protected:
     void SetUp() override
@@ -171,7 +172,7 @@ protected:
         std::filesystem::create_directories(work / "a");
         std::filesystem::create_directories(work / "b");
         write_file(work / "a" + sep + "p1.txt", read_file(examples + "series/ld4711_001.txt"));
-        write_file(work / "a" + sep + "p2.txt", read_file(examples + "series/ld4711_002.txt"));
+        write_file(work / "a" + sep + "p2&x^y.txt", read_file(examples + "series/ld4711_002.txt"));
         write_file(work / "a" + sep + "notes.doc", "not a protocol");
         write_file(work / "b" + sep + "p1.txt", read_file(examples + "series/ld4711_003.txt"));
     }
@@ -217,14 +218,14 @@ TEST_F(ExtendedWizard, WritesTheScriptRunsItOnceAndItSkipsWhatItConvertedBefore)
                   "Statistics: WORK/out/tallybook.htm\n");
     EXPECT_EQ(script(name),
               read_file(expected_dir + "collect_table_debug" + platform::batch_script_extension));
-    std::vector<std::string> made = {"1_p1.csv", "1_p1.htm",      "1_p1.txt",     "1_p2.csv", "1_p2.htm",
-                                     "1_p2.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt", "collect.ini",
-                                     name,       "tallybook.csv", "tallybook.htm"};
+    std::vector<std::string> made = {"1_p1.csv",     "1_p1.htm",      "1_p1.txt",     "1_p2&x^y.csv", "1_p2&x^y.htm",
+                                     "1_p2&x^y.txt", "2_p1.csv",      "2_p1.htm",     "2_p1.txt",     "collect.ini",
+                                     name,           "tallybook.csv", "tallybook.htm"};
     std::sort(made.begin(), made.end());
     EXPECT_EQ(files_of(work / "out"), made);
     // The copies keep their protocols' bytes; the tables are tabcsv's.
     EXPECT_EQ(read_file(work / "out" + sep + "2_p1.txt"), read_file(examples + "series/ld4711_003.txt"));
-    EXPECT_EQ(read_file(work / "out" + sep + "1_p2.csv").substr(0, 14), "Messprotokoll ");
+    EXPECT_EQ(read_file(work / "out" + sep + "1_p2&x^y.csv").substr(0, 14), "Messprotokoll ");
     EXPECT_NE(read_file(work / "out" + sep + "tallybook.csv").find(";3;"), std::string::npos);
 
     // Run again: every protocol was converted before. Then with one protocol

@@ -125,27 +125,32 @@ std::string batch_script(const collect_job& job)
     s += std::string("set header_lines=") + std::to_string(job.header_lines) + "\n";
     s += "set converted=0\nset skipped=0\nset failed=0\n\n";
     // Each source is the current folder while its files are listed (a quoted
-    // folder before the pattern is not read alike by every interpreter).
+    // folder before the pattern is not read alike by every interpreter). The
+    // names reach the subroutine in variables, never on call's command line,
+    // which would read '%' in a name as a variable, drop '^' and run what
+    // follows an '&'.
     for (std::size_t i = 0; i < job.sources.size(); ++i) {
         s += std::string("pushd \"") + bat_text(job.sources[i]) + "\" && (\n";
-        s += "  for %%F in (" + job.pattern + ") do call :convert " + std::to_string(i + 1) +
-             " \"%%~fF\" \"%%~nxF\" \"%%~nF\"\n";
+        s += "  for %%F in (" + job.pattern + ") do (\n";
+        s += "    set \"source_path=%%~fF\"\n    set \"source_name=%%~nxF\"\n    set \"source_stem=%%~nF\"\n";
+        s += "    call :convert " + std::to_string(i + 1) + "\n  )\n";
         s += "  popd\n)\n";
     }
     s += "\n\"%bin%tallybook.exe\" \"%target%\" >nul\n";
     s += "echo %converted% protocols converted, %skipped% converted before, %failed% failed.\n";
     s += "echo Statistics: %target%tallybook.htm\n";
     s += "if %failed%==0 (exit /b 0) else exit /b 1\n\n";
-    s += "rem One protocol: the source's number, its path, its name, its name without ending.\n";
+    s += "rem One protocol: the source's number; its path, name and name without ending\n";
+    s += "rem in source_path, source_name, source_stem.\n";
     s += ":convert\n";
-    s += "set \"name=%~1_%~3\"\n";
-    s += "set \"stem=%~1_%~4\"\n";
+    s += "set \"name=%~1_%source_name%\"\n";
+    s += "set \"stem=%~1_%source_stem%\"\n";
     s += "if not exist \"%target%%name%\" goto copy\n";
     s += std::string("if not exist \"%target%%stem%") + ending + "\" goto copy\n";
-    s += "fc /b \"%~2\" \"%target%%name%\" >nul\nif errorlevel 1 goto copy\n";
+    s += "fc /b \"%source_path%\" \"%target%%name%\" >nul\nif errorlevel 1 goto copy\n";
     s += "set /a skipped+=1\ngoto :eof\n";
     s += ":copy\n";
-    s += "copy /y \"%~2\" \"%target%%name%\" >nul\nif errorlevel 1 goto failed\n";
+    s += "copy /y \"%source_path%\" \"%target%%name%\" >nul\nif errorlevel 1 goto failed\n";
     s += "set \"number=\"\n";
     s += std::string("\"%bin%") + form.program + ".exe\" " + exporter_arguments(job, false) + " >\"%target%" +
          file_names::collect_number + "\"\n";
@@ -163,7 +168,8 @@ std::string batch_script(const collect_job& job)
     }
     s += "set /a converted+=1\ngoto :eof\n";
     s += ":not_converted\n";
-    s += "echo not converted: %~2 1>&2\n";
+    s += "rem Through a for variable: its text is never read as commands.\n";
+    s += "for %%P in (\"%source_path%\") do echo not converted: %%~P 1>&2\n";
     s += ":failed\n";
     s += "set /a failed+=1\ngoto :eof\n";
     return s;

@@ -26,7 +26,8 @@ std::optional<std::string> terminal_questions::ask(const std::string& prompt, co
     return text;
 }
 
-std::optional<int> terminal_questions::choose(const std::string& prompt, const std::vector<std::string>& choices, int proposal)
+std::optional<int> terminal_questions::choose(const std::string& prompt, const std::vector<std::string>& choices,
+                                              int proposal)
 {
     for (;;) {
         platform::put_own_text(out_, prompt + ":\n");
@@ -97,8 +98,7 @@ void page_questions::title(const std::string& text)
         tell(text.substr(colon + 2) + ".");
 }
 
-std::optional<std::string> page_questions::ask(const std::string& prompt, const std::string& proposal,
-                                               answer_kind kind)
+std::optional<std::string> page_questions::ask(const std::string& prompt, const std::string& proposal, answer_kind kind)
 {
     platform::wizard_page page;
     page.prompt = prompt;

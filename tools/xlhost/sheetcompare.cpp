@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     std::vector<tabulix::xlhost::gathered_workbook> books;
     std::string error;
     // The current folder, absolute: failure lines name whole paths.
-    const std::string folder = tabulix::platform::narrow_path(std::filesystem::current_path()) + tabulix::platform::path_separator;
+    const std::string folder =
+        tabulix::platform::narrow_path(std::filesystem::current_path()) + tabulix::platform::path_separator;
     if (!tabulix::xlhost::compare_workbooks(folder, books, error))
         return tabulix::frontend::fail(error);
     int read = 0;

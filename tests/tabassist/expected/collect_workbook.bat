@@ -19,11 +19,21 @@ set skipped=0
 set failed=0
 
 pushd "C:\KMG 1\" && (
-  for %%F in (LD*.txt) do call :convert 1 "%%~fF" "%%~nxF" "%%~nF"
+  for %%F in (LD*.txt) do (
+    set "source_path=%%~fF"
+    set "source_name=%%~nxF"
+    set "source_stem=%%~nF"
+    call :convert 1
+  )
   popd
 )
 pushd "D:\Daten\" && (
-  for %%F in (LD*.txt) do call :convert 2 "%%~fF" "%%~nxF" "%%~nF"
+  for %%F in (LD*.txt) do (
+    set "source_path=%%~fF"
+    set "source_name=%%~nxF"
+    set "source_stem=%%~nF"
+    call :convert 2
+  )
   popd
 )
 
@@ -32,18 +42,19 @@ echo %converted% protocols converted, %skipped% converted before, %failed% faile
 echo Statistics: %target%tallybook.htm
 if %failed%==0 (exit /b 0) else exit /b 1
 
-rem One protocol: the source's number, its path, its name, its name without ending.
+rem One protocol: the source's number; its path, name and name without ending
+rem in source_path, source_name, source_stem.
 :convert
-set "name=%~1_%~3"
-set "stem=%~1_%~4"
+set "name=%~1_%source_name%"
+set "stem=%~1_%source_stem%"
 if not exist "%target%%name%" goto copy
 if not exist "%target%%stem%.xls" goto copy
-fc /b "%~2" "%target%%name%" >nul
+fc /b "%source_path%" "%target%%name%" >nul
 if errorlevel 1 goto copy
 set /a skipped+=1
 goto :eof
 :copy
-copy /y "%~2" "%target%%name%" >nul
+copy /y "%source_path%" "%target%%name%" >nul
 if errorlevel 1 goto failed
 set "number="
 "%bin%tabxlsadd.exe" "C:\Vorlagen\vorlage 100%%.xlsx" "Messwerte" "%target%" "%name%" %header_lines% 0 >"%target%collect.number"
@@ -56,7 +67,8 @@ del "%target%%number%.txt" "%target%%number%.xls" 2>nul
 set /a converted+=1
 goto :eof
 :not_converted
-echo not converted: %~2 1>&2
+rem Through a for variable: its text is never read as commands.
+for %%P in ("%source_path%") do echo not converted: %%~P 1>&2
 :failed
 set /a failed+=1
 goto :eof
