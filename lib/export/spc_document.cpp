@@ -41,18 +41,22 @@ spc_protocol_reader::spc_protocol_reader(const header_labels& labels, int write_
     settings_.row = [this](const protocol_row& row, const row_texts&) {
         if (count_ == rows_.size())
             rows_.emplace_back();
-        spc_row& r = rows_[count_++];
-        r.key.number = row.number;
-        r.key.measurement = row.measurement;
-        r.key.label = row.label;
-        r.element_text = row.mass_named;
-        r.nominal = row.nominal;
-        r.up_tol = row.up_tol;
-        r.low_tol = row.low_tol;
-        r.value = row.value;
-        r.angle = angle_;
-        r.decimals = decimals_;
+        fill_spc_row(rows_[count_++], row, angle_, decimals_);
     };
+}
+
+void fill_spc_row(spc_row& r, const protocol_row& row, bool angle, int decimals)
+{
+    r.key.number = row.number;
+    r.key.measurement = row.measurement;
+    r.key.label = row.label;
+    r.element_text = row.mass_named;
+    r.nominal = row.nominal;
+    r.up_tol = row.up_tol;
+    r.low_tol = row.low_tol;
+    r.value = row.value;
+    r.angle = angle;
+    r.decimals = decimals;
 }
 
 void spc_protocol_reader::reset()

@@ -56,6 +56,10 @@ struct spc_row {
     int decimals = 0;
 };
 
+// Fills `r` from a row of the walk and the printed form of its measurement
+// line (both SPC readers and the statistics keep their rows so).
+void fill_spc_row(spc_row& r, const protocol_row& row, bool angle, int decimals);
+
 // The form of a measurement line's nominal: whether it is an angle, and the
 // decimals it is printed with (angles: 4 for whole seconds, 5 for tenths,
 // the decimal degrees that show a second).

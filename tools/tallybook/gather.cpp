@@ -76,15 +76,6 @@ bool same_bytes(const std::string& a, const std::string& b, bool& unreadable)
     }
 }
 
-// One measurement row of the protocol being read.
-struct pending_row {
-    characteristic_key id;
-    double nominal, up_tol, low_tol, value;
-    std::string name;
-    bool angle = false;
-    int decimals = 0;
-};
-
 // What the SPC exports read besides the rows: the header, and the printed
 // form of the measurement line being handled.
 struct spc_reading {
@@ -169,7 +160,7 @@ private:
 
 // The walk that gathers the measurement rows of one protocol into `rows`
 // (reused from protocol to protocol; `count` of them in use).
-walk_settings gathering_walk(const tally_settings& settings, std::vector<pending_row>& rows, std::size_t& count,
+walk_settings gathering_walk(const tally_settings& settings, std::vector<spc_row>& rows, std::size_t& count,
                              spc_reading* spc)
 {
     walk_settings walk;
@@ -193,19 +184,7 @@ walk_settings gathering_walk(const tally_settings& settings, std::vector<pending
     walk.row = [&rows, &count, spc](const protocol_row& row, const row_texts&) {
         if (count == rows.size())
             rows.emplace_back();
-        pending_row& p = rows[count++];
-        p.id.number = row.number;
-        p.id.measurement = row.measurement;
-        p.id.label = row.label;
-        p.nominal = row.nominal;
-        p.up_tol = row.up_tol;
-        p.low_tol = row.low_tol;
-        p.value = row.value;
-        p.name = row.mass_named;
-        if (spc) {
-            p.angle = spc->angle;
-            p.decimals = spc->decimals;
-        }
+        fill_spc_row(rows[count++], row, spc != nullptr && spc->angle, spc != nullptr ? spc->decimals : 0);
     };
     return walk;
 }
@@ -217,12 +196,12 @@ public:
 
     // Adds the value of a row of protocol `protocol_index`, with its limits
     // (the alternate ones where asked for and given).
-    void add(const pending_row& p, const tally_settings& settings, bool alternate, std::uint32_t protocol_index)
+    void add(const spc_row& p, const tally_settings& settings, bool alternate, std::uint32_t protocol_index)
     {
         double up_tol = p.up_tol, low_tol = p.low_tol;
         bool changed = false;
         if (alternate) {
-            if (const tolerance_pair* alt = alternate_tolerances(settings, p.id)) {
+            if (const tolerance_pair* alt = alternate_tolerances(settings, p.key)) {
                 changed = !same_decimal(alt->upper, up_tol) || !same_decimal(alt->lower, low_tol);
                 up_tol = alt->upper;
                 low_tol = alt->lower;
@@ -236,13 +215,13 @@ public:
     }
 
 private:
-    characteristic& find_or_add(const pending_row& p, double up_tol, double low_tol)
+    characteristic& find_or_add(const spc_row& p, double up_tol, double low_tol)
     {
-        const auto [slot, added] = position_.try_emplace(p.id, result_.characteristics.size());
+        const auto [slot, added] = position_.try_emplace(p.key, result_.characteristics.size());
         if (added) {
             characteristic c;
-            c.id = p.id;
-            c.name = characteristic_name(p.name, p.id.label);
+            c.id = p.key;
+            c.name = characteristic_name(p.element_text, p.key.label);
             c.nominal = p.nominal;
             c.up_tol = up_tol;
             c.low_tol = low_tol;
@@ -269,7 +248,7 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
     result.alternate = alternate;
     characteristic_table table(result);
     seen_files seen;
-    std::vector<pending_row> rows;
+    std::vector<spc_row> rows;
     std::size_t row_count = 0;
     const walk_settings walk = gathering_walk(settings, rows, row_count, spc.get());
 
@@ -308,7 +287,7 @@ tally gather_protocols(const std::string& folder, const std::vector<std::string>
             continue;
         }
         if (std::all_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(row_count),
-                        [](const pending_row& r) { return r.id.number == 0; })) {
+                        [](const spc_row& r) { return r.key.number == 0; })) {
             result.skipped.push_back({name, skip_reason::no_element_before_rows, {}});
             continue;
         }
