@@ -7,22 +7,9 @@
 
 #include "platform/system.h"
 #include "platform/textfile.h"
+#include "support/script_literal.h"
 
 namespace {
-
-// The text of the first double-quoted literal from `from` on (doubled quotes undone).
-std::string literal_after(const std::string& line, std::size_t from)
-{
-    std::string text;
-    for (std::size_t i = line.find('"', from) + 1; i > 0 && i < line.size(); ++i) {
-        if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            ++i;
-        else if (line[i] == '"')
-            break;
-        text += line[i];
-    }
-    return text;
-}
 
 bool write(const std::string& path, const char* bytes)
 {
@@ -45,9 +32,9 @@ int main(int argc, char** argv)
     bool save_as = false;
     while (script.read_line(line, 4096)) {
         if (const auto at = line.find("CreateTextFile(\""); at != std::string::npos)
-            answers = literal_after(line, at);
+            answers = tabulix::test::literal_after(line, at);
         if (line.rfind("Outputfile=\"", 0) == 0)
-            workbook = literal_after(line, 0);
+            workbook = tabulix::test::literal_after(line, 0);
         save_as = save_as || line.find(".SaveAs(") != std::string::npos;
     }
     if (!answers.empty() && !write(answers, "Messwerte\r\nAuswertung\r\n"))

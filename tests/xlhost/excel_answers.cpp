@@ -10,27 +10,9 @@
 
 #include "platform/system.h"
 #include "platform/textfile.h"
+#include "support/script_literal.h"
 
-namespace {
-
-// The text between the first pair of double quotes after `from` (doubled quotes undone).
-std::string quoted_after(const std::string& line, std::size_t from)
-{
-    std::string text;
-    std::size_t i = line.find('"', from);
-    if (i == std::string::npos)
-        return text;
-    for (++i; i < line.size(); ++i) {
-        if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"')
-            ++i;
-        else if (line[i] == '"')
-            break;
-        text += line[i];
-    }
-    return text;
-}
-
-}  // namespace
+using tabulix::test::literal_after;
 
 int main(int argc, char** argv)
 {
@@ -46,18 +28,18 @@ int main(int argc, char** argv)
     std::FILE* out = nullptr;
     while (script.read_line(line, 4096)) {
         if (line.rfind("Answers = ", 0) == 0) {
-            const std::string path = quoted_after(line, 0);
+            const std::string path = literal_after(line, 0);
             tabulix::platform::copy_file_binary(argv[1], path.substr(0, path.find_last_of("\\/") + 1) + "captured.vbs");
             out = std::fopen(path.c_str(), "wb");
             if (out == nullptr)
                 return 4;
         } else if (out && line.rfind("If OpenBook(", 0) == 0) {
             std::string first;
-            tabulix::platform::read_file_binary(quoted_after(line, 0), first);
+            tabulix::platform::read_file_binary(literal_after(line, 0), first);
             open = first.rfind("locked", 0) != 0;
             std::fputs(open ? "W\r\n" : "SThe file is locked.\r\n", out);
         } else if (out && open && line.rfind("  ReadCell ", 0) == 0) {
-            const std::string sheet = quoted_after(line, 0);
+            const std::string sheet = literal_after(line, 0);
             const std::size_t numbers = line.rfind('"') + 3;
             const std::string rest = line.substr(numbers);
             const std::string row = rest.substr(0, rest.find(','));
