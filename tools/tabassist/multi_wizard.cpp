@@ -134,22 +134,6 @@ bool write_script(const std::string& path, const std::string& text)
     return out.commit();
 }
 
-// Tells each line of a program's output (CR LF or LF lines).
-void tell_lines(questions& ask, const std::string& text)
-{
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        ask.tell(line);
-        begin = end + 1;
-    }
-}
-
 std::string joined(const std::vector<std::string>& folders)
 {
     std::string text;
@@ -239,7 +223,8 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
     platform::read_file_binary(printed_file, printed);
     platform::remove_file(printed_file);
     platform::forget_temporary_file(printed_file);
-    tell_lines(ask, printed);
+    for (const std::string& line : output_lines(printed))
+        ask.tell(line);
     return exit_code == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "tabassist/suite_programs.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "export/workbook_script.h"
 #include "platform/system.h"
@@ -99,6 +100,23 @@ int run_suite_program(const std::string& name, const std::vector<std::string>& a
     return exit_code;
 }
 
+std::vector<std::string> output_lines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < out.size()) {
+        std::size_t end = out.find('\n', begin);
+        if (end == std::string::npos)
+            end = out.size();
+        std::string line = out.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        begin = end + 1;
+    }
+    return lines;
+}
+
 int header_lines_of(const std::string& protocol_path)
 {
     platform::text_reader in;
@@ -121,18 +139,7 @@ std::optional<std::vector<std::string>> sheets_of(const std::string& workbook_pa
     std::string out;
     if (run_suite_program("xlhost", {"--sheets", workbook_path}, "", out) != 0)
         return std::nullopt;
-    std::vector<std::string> names;
-    std::size_t begin = 0;
-    while (begin < out.size()) {
-        std::size_t end = out.find('\n', begin);
-        if (end == std::string::npos)
-            end = out.size();
-        std::string name = out.substr(begin, end - begin);
-        if (!name.empty() && name.back() == '\r')
-            name.pop_back();
-        names.push_back(name);
-        begin = end + 1;
-    }
+    const std::vector<std::string> names = output_lines(out);
     if (names.empty())
         return std::nullopt;
     return names;

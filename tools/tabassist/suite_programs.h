@@ -19,6 +19,9 @@ std::string suite_program(const std::string& name);
 int run_suite_program(const std::string& name, const std::vector<std::string>& arguments,
                       const std::string& working_folder, std::string& out);
 
+// A program's output as its lines (CR LF or LF, the line ends left out).
+std::vector<std::string> output_lines(const std::string& out);
+
 // The lines before the first element or measurement line of a protocol (its
 // header lines); 0 when it has none in its first 999 lines or cannot be read.
 int header_lines_of(const std::string& protocol_path);
