@@ -4,7 +4,6 @@
 #include "platform/local_text.h"
 #include "platform/process.h"
 #include "platform/textfile.h"
-#include "platform/wizard_page.h"
 
 namespace tabulix::tabassist {
 
@@ -77,18 +76,19 @@ platform::browse_for browse_for(answer_kind kind)
     return platform::browse_for::nothing;
 }
 
+}  // namespace
+
 // Shows the page with what was told since the last one; true on "Next >".
-bool show(platform::wizard_page& page, const std::string& caption, std::string& told, bool& failed)
+bool page_questions::show(platform::wizard_page& page)
 {
-    page.caption = caption;
-    page.message = told;
-    told.clear();
+    page.caption = caption_;
+    page.message = told_;
+    told_.clear();
     const auto outcome = platform::show_wizard_page(page);
-    failed = failed || outcome == platform::page_outcome::not_shown;
+    failed_ = failed_ || outcome == platform::page_outcome::not_shown;
+    cancelled_ = cancelled_ || outcome == platform::page_outcome::cancelled;
     return outcome == platform::page_outcome::next;
 }
-
-}  // namespace
 
 void page_questions::title(const std::string& text)
 {
@@ -104,7 +104,7 @@ std::optional<std::string> page_questions::ask(const std::string& prompt, const 
     page.prompt = prompt;
     page.answer = proposal;
     page.browse = browse_for(kind);
-    if (!show(page, caption_, told_, failed_))
+    if (!show(page))
         return std::nullopt;
     return page.answer;
 }
@@ -116,14 +116,14 @@ std::optional<int> page_questions::choose(const std::string& prompt, const std::
     page.prompt = prompt;
     page.choices = choices;
     page.chosen = proposal;
-    if (!show(page, caption_, told_, failed_))
+    if (!show(page))
         return std::nullopt;
     return page.chosen;
 }
 
 void page_questions::close()
 {
-    if (!told_.empty() && !failed_)
+    if (!told_.empty() && !failed_ && !cancelled_)
         platform::message_box(told_, caption_);
     told_.clear();
 }

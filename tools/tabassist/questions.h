@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/wizard_page.h"
+
 namespace tabulix::tabassist {
 
 // What an answer names: the dialogs offer the matching way to browse for it.
@@ -22,7 +24,8 @@ public:
 
     // The wizard's name, before its first question.
     virtual void title(const std::string& text) = 0;
-    // A text; an empty answer takes the proposal. None when cancelled.
+    // A text, none when cancelled. The terminal shows the proposal in
+    // brackets and takes it for an empty answer; a page has it filled in.
     virtual std::optional<std::string> ask(const std::string& prompt, const std::string& proposal = "",
                                            answer_kind kind = answer_kind::text) = 0;
     // One of the choices; the proposal is 0-based (-1: none). The index
@@ -35,7 +38,8 @@ public:
     // Whether what the programs the wizard starts print reaches the user
     // (the terminal); else the wizard tells it.
     virtual bool shows_program_output() const = 0;
-    // After the wizard: shows what was told since the last question.
+    // After the wizard: shows what was told since the last question (not
+    // when the user cancelled).
     virtual void close() {}
     // Whether a question could not be shown at all (no window system).
     virtual bool failed() const { return false; }
@@ -84,9 +88,12 @@ public:
     bool failed() const override { return failed_; }
 
 private:
+    bool show(platform::wizard_page& page);
+
     std::string caption_ = "tabulix";
     std::string told_;
     bool failed_ = false;
+    bool cancelled_ = false;
 };
 
 // The front end of this platform: the dialog pages where the platform shows
