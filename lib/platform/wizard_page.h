@@ -17,7 +17,10 @@ inline constexpr bool wizard_pages_shown = true;
 inline constexpr bool wizard_pages_shown = false;
 #endif
 
-enum class browse_for { nothing, file, folder, folder_list };
+// What the answer names, and so what "Browse..." offers: nothing (a text),
+// a protocol or a workbook (the open-file dialog, showing those files
+// first), a folder, or one more folder of a list separated by ';'.
+enum class browse_for { nothing, protocol, workbook, folder, folder_list };
 
 struct wizard_page {
     std::string caption;               // the wizard's name

@@ -35,9 +35,18 @@ std::string text_of(HWND control)
     return text;
 }
 
+// The open-file dialog's list of file types for what is asked (a text of
+// name and pattern pairs, each ended by a zero, the list by another).
+const char* file_types(browse_for what)
+{
+    if (what == browse_for::workbook)
+        return "Workbooks (*.xls;*.xlsx;*.xlsm)\0*.xls;*.xlsx;*.xlsm\0All files (*.*)\0*.*\0";
+    return "Protocols (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+}
+
 // A file chosen in the open-file dialog, which starts at `current` (when the
 // dialog does not take that name, it starts empty).
-bool browse_file(HWND owner, const std::string& current, std::string& chosen)
+bool browse_file(HWND owner, browse_for what, const std::string& current, std::string& chosen)
 {
     for (const std::string& start : {current, std::string()}) {
         char file[4 * MAX_PATH] = {};
@@ -46,7 +55,7 @@ bool browse_file(HWND owner, const std::string& current, std::string& chosen)
         std::memset(&request, 0, sizeof request);
         request.lStructSize = sizeof request;
         request.hwndOwner = owner;
-        request.lpstrFilter = "All files (*.*)\0*.*\0";
+        request.lpstrFilter = file_types(what);
         request.lpstrFile = file;
         request.nMaxFile = sizeof file;
         request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -94,8 +103,9 @@ void browse(HWND dialog, const wizard_page& page)
     const std::string current = text_of(answer);
     std::string chosen;
     switch (page.browse) {
-    case browse_for::file:
-        if (browse_file(dialog, current, chosen))
+    case browse_for::protocol:
+    case browse_for::workbook:
+        if (browse_file(dialog, page.browse, current, chosen))
             SetWindowTextA(answer, chosen.c_str());
         break;
     case browse_for::folder:

@@ -171,7 +171,7 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
         return 0;
     job.output = all_outputs[*output];
     if (job.output == collect_output::workbook) {
-        const auto workbook = ask.ask("Template workbook", last.get("multi_template"), answer_kind::file);
+        const auto workbook = ask.ask("Template workbook", last.get("multi_template"), answer_kind::workbook);
         if (!workbook)
             return 0;
         job.template_workbook = absolute_path(*workbook);

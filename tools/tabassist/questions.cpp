@@ -63,21 +63,6 @@ void terminal_questions::tell(const std::string& text)
     std::fflush(out_);
 }
 
-namespace {
-
-platform::browse_for browse_for(answer_kind kind)
-{
-    switch (kind) {
-    case answer_kind::file: return platform::browse_for::file;
-    case answer_kind::folder: return platform::browse_for::folder;
-    case answer_kind::folder_list: return platform::browse_for::folder_list;
-    case answer_kind::text: break;
-    }
-    return platform::browse_for::nothing;
-}
-
-}  // namespace
-
 // Shows the page with what was told since the last one; true on "Next >".
 bool page_questions::show(platform::wizard_page& page)
 {
@@ -103,7 +88,7 @@ std::optional<std::string> page_questions::ask(const std::string& prompt, const 
     platform::wizard_page page;
     page.prompt = prompt;
     page.answer = proposal;
-    page.browse = browse_for(kind);
+    page.browse = kind;
     if (!show(page))
         return std::nullopt;
     return page.answer;

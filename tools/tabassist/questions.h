@@ -15,8 +15,9 @@
 
 namespace tabulix::tabassist {
 
-// What an answer names: the dialogs offer the matching way to browse for it.
-enum class answer_kind { text, file, folder, folder_list };
+// What an answer names: the dialog pages offer the matching way to browse
+// for it (`nothing`: a text).
+using answer_kind = platform::browse_for;
 
 class questions {
 public:
@@ -27,7 +28,7 @@ public:
     // A text, none when cancelled. The terminal shows the proposal in
     // brackets and takes it for an empty answer; a page has it filled in.
     virtual std::optional<std::string> ask(const std::string& prompt, const std::string& proposal = "",
-                                           answer_kind kind = answer_kind::text) = 0;
+                                           answer_kind kind = answer_kind::nothing) = 0;
     // One of the choices; the proposal is 0-based (-1: none). The index
     // chosen, none when cancelled.
     virtual std::optional<int> choose(const std::string& prompt, const std::vector<std::string>& choices,
@@ -56,7 +57,7 @@ public:
 
     void title(const std::string& text) override { tell(text); }
     std::optional<std::string> ask(const std::string& prompt, const std::string& proposal = "",
-                                   answer_kind kind = answer_kind::text) override;
+                                   answer_kind kind = answer_kind::nothing) override;
     // The choices listed with their numbers (from 1); the answer is a number.
     std::optional<int> choose(const std::string& prompt, const std::vector<std::string>& choices,
                               int proposal) override;
@@ -79,7 +80,7 @@ public:
     // the first page's message.
     void title(const std::string& text) override;
     std::optional<std::string> ask(const std::string& prompt, const std::string& proposal = "",
-                                   answer_kind kind = answer_kind::text) override;
+                                   answer_kind kind = answer_kind::nothing) override;
     std::optional<int> choose(const std::string& prompt, const std::vector<std::string>& choices,
                               int proposal) override;
     void tell(const std::string& text) override { told_ += (told_.empty() ? "" : "\n") + text; }

@@ -11,10 +11,11 @@ namespace tabulix::tabassist {
 namespace {
 
 // A file that exists, asked for until one is named; none when cancelled.
-std::optional<std::string> existing_file(questions& ask, const std::string& prompt, const std::string& proposal)
+std::optional<std::string> existing_file(questions& ask, const std::string& prompt, const std::string& proposal,
+                                         answer_kind kind)
 {
     for (;;) {
-        const auto answer = ask.ask(prompt, proposal, answer_kind::file);
+        const auto answer = ask.ask(prompt, proposal, kind);
         if (!answer)
             return std::nullopt;
         if (!answer->empty() && platform::file_exists(*answer))
@@ -77,7 +78,7 @@ void show_recognised(questions& ask, const std::string& folder, const std::strin
 int sheet_wizard(questions& ask, remembered& last, bool debug)
 {
     ask.title("Express Wizard: Convert Values into an Excel-Sheet");
-    const auto protocol = existing_file(ask, "Protocol", last.get("sheet_protocol"));
+    const auto protocol = existing_file(ask, "Protocol", last.get("sheet_protocol"), answer_kind::protocol);
     if (!protocol)
         return 0;
     const int last_kind = last.get("sheet_workbook_kind") == "existing" ? 1 : 0;
@@ -86,7 +87,7 @@ int sheet_wizard(questions& ask, remembered& last, bool debug)
         return 0;
     std::optional<std::string> workbook, sheet;
     if (*kind == 1) {
-        workbook = existing_file(ask, "Workbook", last.get("sheet_workbook"));
+        workbook = existing_file(ask, "Workbook", last.get("sheet_workbook"), answer_kind::workbook);
         if (workbook)
             sheet = sheet_of(ask, *workbook, last.get("sheet_sheet"));
         if (!sheet)
