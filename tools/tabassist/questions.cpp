@@ -87,10 +87,13 @@ std::optional<std::string> page_questions::ask(const std::string& prompt, const 
 {
     platform::wizard_page page;
     page.prompt = prompt;
-    page.answer = proposal;
+    // Asked again (the answer would not do): the page keeps what was typed.
+    page.answer = prompt == last_prompt_ ? last_answer_ : proposal;
     page.browse = kind;
     if (!show(page))
         return std::nullopt;
+    last_prompt_ = prompt;
+    last_answer_ = page.answer;
     return page.answer;
 }
 
@@ -101,6 +104,7 @@ std::optional<int> page_questions::choose(const std::string& prompt, const std::
     page.prompt = prompt;
     page.choices = choices;
     page.chosen = proposal;
+    last_prompt_.clear();
     if (!show(page))
         return std::nullopt;
     return page.chosen;

@@ -95,6 +95,7 @@ private:
     std::string told_;
     bool failed_ = false;
     bool cancelled_ = false;
+    std::string last_prompt_, last_answer_;  // of the last text question
 };
 
 // The front end of this platform: the dialog pages where the platform shows
