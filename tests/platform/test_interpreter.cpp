@@ -45,6 +45,22 @@ TEST(CommandInterpreter, ChainedCommandsRunInOneInterpreter)
     EXPECT_EQ(read_file(out), platform::is_windows ? "a\r\nb\r\n" : "a\nb\n");
 }
 
+// A batch script runs in the folder it is given, its exit code comes back,
+// and its standard output goes into the file named (the wizards' dialog
+// pages show it from there).
+TEST(BatchScript, RunsInItsFolderWithItsOutputInAFile)
+{
+    temp_folder dir;
+    temp_folder work;
+    const std::string script = dir / (std::string("job") + platform::batch_script_extension);
+    tabulix::test::write_file(script, platform::is_windows
+                                          ? "@echo off\r\necho done>here.txt\r\necho summary\r\nexit /b 4\r\n"
+                                          : "echo done >here.txt\necho summary\nexit 4\n");
+    EXPECT_EQ(platform::run_batch_script(script, work.path(), dir / "printed.txt"), 4);
+    EXPECT_EQ(read_file(dir / "printed.txt"), platform::is_windows ? "summary\r\n" : "summary\n");
+    EXPECT_TRUE(tabulix::test::exists(work / "here.txt"));
+}
+
 TEST(TemporaryFolder, ComesFromTheEnvironmentWithATrailingSeparator)
 {
     if (platform::is_windows) {
