@@ -27,6 +27,9 @@ int windows_1252_byte(char32_t c);
 // The character a Windows-1252 byte stands for (the inverse of windows_1252_byte).
 char32_t windows_1252_char(unsigned char byte);
 
+// Appends one character as UTF-8.
+void append_utf8(std::string& out, char32_t c);
+
 // Appends Windows-1252 text as UTF-8.
 void append_windows_1252_as_utf8(std::string& out, std::string_view text);
 

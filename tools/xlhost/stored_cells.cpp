@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "platform/charset.h"
 #include "xlhost/xml_parts.h"
 
 namespace tabulix::xlhost {
@@ -21,20 +22,6 @@ int hex_value(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
-}
-
-void append_utf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // The text of <t> elements below node (a cell's inline string or a shared
@@ -134,7 +121,7 @@ std::string unescape_cell_text(std::string_view stored)
                 code = code * 16 + (d < 0 ? 0 : d);
             }
             if (hex) {
-                append_utf8(out, static_cast<unsigned>(code));
+                platform::append_utf8(out, static_cast<char32_t>(code));
                 i += 6;
                 continue;
             }
