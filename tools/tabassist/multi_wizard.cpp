@@ -212,23 +212,15 @@ int multi_wizard(questions& ask, remembered& last, bool debug)
     if (ask.shows_program_output())
         return platform::run_batch_script(script, job.target) == 0 ? 0 : 1;
     // The dialogs show the run's summary: what the script printed.
-    std::string printed_file;
-    std::FILE* f = platform::create_temporary_file(platform::temporary_folder() + "collect.txt", printed_file);
-    const bool reserved = f != nullptr && std::fclose(f) == 0;
-    const auto remove_printed = [&printed_file] {
-        platform::remove_file(printed_file);
-        platform::forget_temporary_file(printed_file);
-    };
-    if (!reserved) {
-        if (!printed_file.empty())
-            remove_printed();
+    int exit_code = -1;
+    std::string printed;
+    if (!text_written_by(
+            "collect.txt",
+            [&](const std::string& path) { exit_code = platform::run_batch_script(script, job.target, path); },
+            printed)) {
         ask.tell("No file for the script's output can be written; run it from its folder.");
         return 1;
     }
-    const int exit_code = platform::run_batch_script(script, job.target, printed_file);
-    std::string printed;
-    platform::read_file_binary(printed_file, printed);
-    remove_printed();
     for (const std::string& line : output_lines(printed))
         ask.tell(line);
     return exit_code == 0 ? 0 : 1;

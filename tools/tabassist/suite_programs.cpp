@@ -8,37 +8,20 @@
 #include "platform/textfile.h"
 #include "protocol/classify.h"
 #include "protocol/encoders.h"
-#include "protocol/text.h"
 
 namespace tabulix::tabassist {
 
 namespace {
 
-// The lines a file holds, line ends removed; false when it cannot be read.
-bool read_lines(const std::string& path, std::vector<std::string>& lines)
-{
-    platform::text_reader in;
-    in.set_utf8_lines(false);
-    if (!in.open(path))
-        return false;
-    std::string line;
-    while (in.read_line(line, 4096))
-        lines.emplace_back(without_line_end(line, lone_line_end::removed));
-    return !in.failed();
-}
-
 // The sheets through the script host: Excel writes their names into a file.
 std::optional<std::vector<std::string>> sheets_through_script_host(const std::string& workbook_path)
 {
-    std::string answers;
-    std::FILE* reserved = platform::create_temporary_file(platform::temporary_folder() + "tabassist.txt", answers);
-    if (reserved == nullptr)
-        return std::nullopt;
-    std::fclose(reserved);
-    const std::string script_path = platform::temporary_folder() + "tabassist_sheets.vbs";
-    platform::text_writer script;
-    std::optional<std::vector<std::string>> names;
-    if (script.open(script_path)) {
+    bool written = false;
+    const auto ask_excel = [&](const std::string& answers) {
+        const std::string script_path = platform::temporary_folder() + "tabassist_sheets.vbs";
+        platform::text_writer script;
+        if (!script.open(script_path))
+            return;
         script.write(
             "' tabassist: the names of the sheets of a workbook, through Excel\n"
             "Option Explicit\n"
@@ -58,13 +41,14 @@ std::optional<std::vector<std::string>> sheets_through_script_host(const std::st
             "objBook.Close False\n"
             "objXlApp.Quit\n"
             "objOut.Close\n");
-        std::vector<std::string> lines;
-        if (script.commit() && run_workbook_script(script_path, answers) == host_result::written &&
-            read_lines(answers, lines) && !lines.empty())
-            names = lines;
-    }
-    platform::remove_file(answers);
-    platform::forget_temporary_file(answers);
+        written = script.commit() && run_workbook_script(script_path, answers) == host_result::written;
+    };
+    std::string answered;
+    if (!text_written_by("tabassist.txt", ask_excel, answered) || !written)
+        return std::nullopt;
+    const std::vector<std::string> names = output_lines(answered);
+    if (names.empty())
+        return std::nullopt;
     return names;
 }
 
@@ -79,25 +63,37 @@ std::string suite_program(const std::string& name)
 int run_suite_program(const std::string& name, const std::vector<std::string>& arguments,
                       const std::string& working_folder, std::string& out)
 {
-    out.clear();
-    std::string output;
-    std::FILE* reserved = platform::create_temporary_file(platform::temporary_folder() + "tabassist.out", output);
-    if (reserved == nullptr)
+    int exit_code = -1;
+    const auto run = [&](const std::string& output) {
+        platform::process_request request;
+        request.arguments = {suite_program(name)};
+        request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+        request.working_folder = working_folder;
+        request.stdout_file = output;
+        request.inherit_handles = true;
+        exit_code = platform::run_and_wait(request);
+    };
+    if (!text_written_by("tabassist.out", run, out))
         return -1;
-    std::fclose(reserved);
-    platform::process_request request;
-    request.arguments = {suite_program(name)};
-    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
-    request.working_folder = working_folder;
-    request.stdout_file = output;
-    request.inherit_handles = true;
-    const int exit_code = platform::run_and_wait(request);
-    platform::read_file_binary(output, out);
-    platform::remove_file(output);
-    platform::forget_temporary_file(output);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return exit_code;
+}
+
+bool text_written_by(const std::string& name, const std::function<void(const std::string&)>& fill, std::string& text)
+{
+    text.clear();
+    std::string path;
+    std::FILE* reserved = platform::create_temporary_file(platform::temporary_folder() + name, path);
+    if (reserved == nullptr)
+        return false;
+    std::fclose(reserved);
+    fill(path);
+    if (!platform::read_file_binary(path, text))
+        text.clear();
+    platform::remove_file(path);
+    platform::forget_temporary_file(path);
+    return true;
 }
 
 std::vector<std::string> output_lines(const std::string& out)

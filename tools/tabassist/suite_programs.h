@@ -3,6 +3,7 @@
 // a workbook.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ std::string suite_program(const std::string& name);
 // Returns its exit code, -1 when it could not be started.
 int run_suite_program(const std::string& name, const std::vector<std::string>& arguments,
                       const std::string& working_folder, std::string& out);
+
+// Reserves a new file in the temporary folder (its name made from `name`),
+// hands its path to `fill` (which has a program write into it) and gives
+// what was written (empty when it cannot be read); the file is removed at
+// the end. False, without calling `fill`, when no file can be reserved.
+bool text_written_by(const std::string& name, const std::function<void(const std::string&)>& fill, std::string& text);
 
 // A program's output as its lines (CR LF or LF, the line ends left out).
 std::vector<std::string> output_lines(const std::string& out);
