@@ -12,7 +12,7 @@
 #include "tallybook/gather.h"
 #include "export/characteristics.h"
 #include "tallybook/reports.h"
-#include "tallybook/statistics.h"
+#include "export/statistics.h"
 #include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {

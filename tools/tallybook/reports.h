@@ -11,7 +11,7 @@
 
 #include "platform/textfile.h"
 #include "tallybook/gather.h"
-#include "tallybook/statistics.h"
+#include "export/statistics.h"
 
 namespace tabulix::tallybook {
 

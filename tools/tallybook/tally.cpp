@@ -10,7 +10,7 @@
 #include "platform/textfile.h"
 #include "tallybook/reports.h"
 #include "tallybook/spc_outputs.h"
-#include "tallybook/statistics.h"
+#include "export/statistics.h"
 #include "tallybook/tally_settings.h"
 
 namespace tabulix::tallybook {

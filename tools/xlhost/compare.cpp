@@ -1,10 +1,10 @@
 #include "xlhost/compare.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 
+#include "export/statistics.h"
 #include "platform/charset.h"
 #include "platform/local_text.h"
 #include "platform/system.h"
@@ -252,24 +252,13 @@ column_summary summarise_column(const std::vector<gathered_workbook>& books, std
             sum.most_common = text;
         }
     }
-    sum.n = static_cast<int>(numbers.size());
-    if (numbers.empty())
-        return sum;
-    sum.min = *std::min_element(numbers.begin(), numbers.end());
-    sum.max = *std::max_element(numbers.begin(), numbers.end());
-    // Two passes around the first value, which keeps the sums small.
-    const double origin = numbers.front();
-    double total = 0.0;
-    for (double x : numbers)
-        total += x - origin;
-    const double mean_offset = total / sum.n;
-    sum.mean = origin + mean_offset;
-    if (sum.n > 1) {
-        double squares = 0.0;
-        for (double x : numbers)
-            squares += (x - origin - mean_offset) * (x - origin - mean_offset);
-        sum.s = std::sqrt(squares / (sum.n - 1));
-    }
+    // The statistics of the numbers, as tallybook's of a characteristic (no limits).
+    const summary stats = summarize(numbers, tolerance_limits{});
+    sum.n = static_cast<int>(stats.n);
+    sum.mean = stats.mean;
+    sum.s = stats.s.value_or(0.0);
+    sum.min = stats.min;
+    sum.max = stats.max;
     return sum;
 }
 

@@ -1,9 +1,9 @@
-#include "tallybook/statistics.h"
+#include "export/statistics.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tabulix::tallybook {
+namespace tabulix {
 
 summary summarize(std::span<const double> values, const tolerance_limits& limits)
 {
@@ -56,4 +56,4 @@ summary summarize(std::span<const double> values, const tolerance_limits& limits
     return out;
 }
 
-}  // namespace tabulix::tallybook
+}  // namespace tabulix

@@ -1,4 +1,5 @@
-// The statistics of one characteristic's sample.
+// The statistics of one sample: a characteristic's values (tallybook), a
+// column of gathered cells (sheetcompare).
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 
 #include "export/characteristics.h"
 
-namespace tabulix::tallybook {
+namespace tabulix {
 
 struct summary {
     std::size_t n = 0;
@@ -36,4 +37,4 @@ summary summarize(std::span<const double> values, const tolerance_limits& limits
 // ranges of two values.
 inline constexpr double individuals_factor = 2.66;
 
-}  // namespace tabulix::tallybook
+}  // namespace tabulix
